@@ -1,0 +1,25 @@
+// The engine's console log and the tagged system log; both are kept in memory so tests can read them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// printf-style line to the engine's log (standard error and the in-memory record).
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A line under a tag, as the platform's system log would hold it.
+void systemLog(const std::string& tag, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+namespace LogRecord {
+struct Line {
+    std::string tag;  // "" for the engine's log
+    std::string text;
+};
+const std::vector<Line>& lines();
+void clear();
+// Whether lines also go to standard error (on by default, off in quiet runs).
+void setEcho(bool echo);
+}  // namespace LogRecord
+
+}  // namespace eng
