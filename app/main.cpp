@@ -1,7 +1,29 @@
 // The desktop runner: plays the game headless on a resource folder.
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-    std::printf("deadholm: runner not built yet\n");
-    return 0;
+#include "app/GameRunner.h"
+#include "app/RunnerOptions.h"
+#include "app/Shots.h"
+#include "engine/platform/Director.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(RunnerOptions::usage(), stdout);
+        return 0;
+    }
+    std::string error;
+    RunnerOptions options;
+    if (!Shots::instance().takeOptions(args, error) || !RunnerOptions::parse(args, options, error)) {
+        std::fprintf(stderr, "deadholm: %s\n%s", error.c_str(), RunnerOptions::usage());
+        return 2;
+    }
+    Shots::instance().install();
+    int status = runGame(options);
+    Shots::instance().finish();
+    if (status == 0 && Shots::instance().getFailures() > 0) status = 1;
+    eng::Director::reset();
+    return status;
 }

@@ -37,6 +37,14 @@ public:
     // The path form for fopen; the identity on this platform.
     std::string getSuitableFOpen(const std::string& path) const { return path; }
 
+    // Creates the folder and its missing parents; true when it exists afterwards.
+    bool createDirectory(const std::string& path) const;
+    // Deletes a file given by full path; false when nothing was removed.
+    bool removeFile(const std::string& fullPath) const;
+
+    // Back to the start state (no root, no search paths, the default writable folder); for tests.
+    void reset();
+
 private:
     FileUtils();
     std::string _root;

@@ -16,7 +16,12 @@ struct Line {
     std::string tag;  // "" for the engine's log
     std::string text;
 };
+// The newest lines, oldest first (a long run keeps the last ten thousand or more). Read it from the
+// main thread while no other thread logs; `snapshot` is the copy that is safe at any time.
 const std::vector<Line>& lines();
+std::vector<Line> snapshot();
+// Whether any kept line of the given tag ("" for the engine's log) contains the fragment.
+bool contains(const std::string& fragment, const std::string& tag = "");
 void clear();
 // Whether lines also go to standard error (on by default, off in quiet runs).
 void setEcho(bool echo);

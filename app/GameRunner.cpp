@@ -1,0 +1,88 @@
+// Runs the game (or, until one is registered, an empty scene) headless for a number of frames.
+#include "app/GameRunner.h"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <typeinfo>
+
+#include "engine/io/FileUtils.h"
+#include "engine/io/Log.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+ApplicationFactory& factory() {
+    static ApplicationFactory f;
+    return f;
+}
+
+std::string className(const eng::Node& node) {
+    const char* mangled = typeid(node).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    return name;
+}
+
+// "Class [child, child]" of the running scene, or "(no scene)".
+std::string describeRunningScene() {
+    const eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene) return "(no scene)";
+    std::string text = className(*scene) + " [";
+    bool first = true;
+    for (const eng::Node* child : scene->getChildren()) {
+        if (!first) text += ", ";
+        first = false;
+        text += child->getName().empty() ? "(no name)" : child->getName();
+    }
+    return text + "]";
+}
+
+void startEmptyScene() {
+    eng::Director* director = eng::Director::getInstance();
+    eng::GLView* view = eng::GLView::create("Deadholm");
+    view->setFrameSize(1280, 720);
+    director->setOpenGLView(view);
+    director->runWithScene(eng::Scene::create());
+}
+
+}  // namespace
+
+void registerApplicationFactory(ApplicationFactory f) { factory() = std::move(f); }
+
+int runGame(const RunnerOptions& options) {
+    eng::LogRecord::setEcho(!options.quiet);
+    eng::FileUtils::getInstance()->setResourceRoot(options.resources);
+    eng::FileUtils::getInstance()->setWritablePath(options.writable);
+    eng::Director* director = eng::Director::getInstance();
+
+    std::unique_ptr<eng::Application> app = factory() ? factory()() : nullptr;
+    if (app) {
+        app->initGLContextAttrs();
+        if (!app->applicationDidFinishLaunching()) {
+            std::fprintf(stderr, "deadholm: the game did not start\n");
+            return 1;
+        }
+    } else {
+        startEmptyScene();
+    }
+
+    const float dt = static_cast<float>(director->getAnimationInterval());
+    std::string shown;
+    for (long i = 0; i < options.frames && !director->hasEnded(); ++i) {
+        director->mainLoop(dt);
+        const std::string now = describeRunningScene();
+        if (now != shown && !options.quiet) {
+            std::printf("frame %llu: %s\n", director->getTotalFrames(), now.c_str());
+        }
+        shown = now;
+    }
+    std::fflush(stdout);
+    return 0;
+}

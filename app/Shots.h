@@ -1,0 +1,40 @@
+// The runner's picture options: PNG pictures of the screen after chosen frames and after the last one.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// Options (each may be given more than once):
+//   --shot FILE        the screen after the last frame
+//   --shot-at N:FILE   the screen after frame N (N >= 1, counted as Director::getTotalFrames counts)
+// FILE must end in ".png"; pictures are written at the design size (utils::getScreenPictureSize), with
+// placeholder outlines for nodes without pictures. A picture that cannot be written is logged and counted.
+class Shots {
+public:
+    static Shots& instance();
+
+    // Takes the picture options out of `args` (the others stay, in order). False, with a message, for a
+    // malformed one; `args` is then left as it was.
+    bool takeOptions(std::vector<std::string>& args, std::string& error);
+    // Registers the per-frame check as a director draw hook; call once the director exists.
+    void install();
+    // Writes the pictures due after this frame; the draw hook calls it.
+    void afterFrame(unsigned long long frame);
+    // Writes the --shot pictures; call once after the last frame.
+    void finish();
+
+    bool empty() const { return _atFrames.empty() && _atEnd.empty(); }
+    int getFailures() const { return _failures; }
+    // Forgets the options and the hook (tests).
+    void reset();
+
+private:
+    Shots() = default;
+    void write(const std::string& path);
+
+    std::vector<std::pair<unsigned long long, std::string>> _atFrames;
+    std::vector<std::string> _atEnd;
+    int _hook = 0;
+    int _failures = 0;
+};

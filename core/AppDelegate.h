@@ -1,0 +1,27 @@
+// The application delegate: prepares the view, search paths, design resolution and sheets, then runs the boot.
+#pragma once
+
+#include "engine/platform/Application.h"
+
+class AppDelegate : public eng::Application {
+public:
+    AppDelegate() = default;
+    ~AppDelegate() override = default;
+
+    // 8-bit colour and alpha, 24-bit depth, 8-bit stencil, no multisampling.
+    void initGLContextAttrs() override;
+    // Creates a 1280 x 720 view when there is none, sets 60 frames a second, the search paths ("res", then
+    // "cos_ipad" on 4:3 screens or "cos"), the 1280 x 720 design resolution (fixed width below a 1.78
+    // frame ratio, fixed height from there), loads the three shared sprite sheets and runs the boot
+    // screen. False when the boot screen cannot be built.
+    bool applicationDidFinishLaunching() override;
+    // Stop and restart the frame loop and the simple audio interface's music; nothing is saved here.
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+};
+
+// The native entry the host glue calls when the library is loaded: logs one line under the tag "main" and
+// creates the process's delegate (a second call replaces and destroys the first).
+void appNativeInit();
+// The delegate made by appNativeInit, or null.
+AppDelegate* appNativeDelegate();

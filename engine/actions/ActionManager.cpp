@@ -1,0 +1,158 @@
+// Steps the running actions of every node once per frame.
+#include "engine/actions/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/actions/Action.h"
+#include "engine/base/RefContainers.h"
+#include "engine/io/Log.h"
+#include "engine/scene/Node.h"
+
+namespace eng {
+
+namespace {
+// Keeps the loop count up while removals run, so entries are only erased by the outermost call.
+struct Busy {
+    explicit Busy(int& depth) : depth(depth) { ++depth; }
+    ~Busy() { --depth; }
+    int& depth;
+};
+}  // namespace
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager() { removeAllActions(); }
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) {
+        log("ActionManager::addAction: null action or target ignored");
+        return;
+    }
+    for (const Entry& e : _entries) {
+        if (e.action == action) {
+            log("ActionManager::addAction: action already running; ignored");
+            return;
+        }
+    }
+    action->retain();
+    _entries.push_back({action, target});
+    if (paused) _paused.insert(target);
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAt(std::size_t index) {
+    Action* action = _entries[index].action;
+    if (!action) return;
+    _entries[index].action = nullptr;
+    action->stop();
+    action->release();
+}
+
+void ActionManager::compactIfIdle() {
+    if (_busy > 0) return;
+    _entries.erase(std::remove_if(_entries.begin(), _entries.end(), [](const Entry& e) { return !e.action; }),
+                   _entries.end());
+}
+
+void ActionManager::removeAction(Action* action) {
+    {
+        Busy busy(_busy);
+        for (std::size_t i = 0; i < _entries.size(); ++i) {
+            if (action && _entries[i].action == action) {
+                removeAt(i);
+                break;
+            }
+        }
+    }
+    compactIfIdle();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    {
+        Busy busy(_busy);
+        for (std::size_t i = 0; i < _entries.size(); ++i) {
+            const Entry& e = _entries[i];
+            if (e.action && e.target == target && e.action->getTag() == tag) {
+                removeAt(i);
+                break;
+            }
+        }
+    }
+    compactIfIdle();
+}
+
+void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+    {
+        Busy busy(_busy);
+        for (std::size_t i = 0; i < _entries.size(); ++i) {
+            const Entry& e = _entries[i];
+            if (e.action && e.target == target && e.action->getTag() == tag) removeAt(i);
+        }
+    }
+    compactIfIdle();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    {
+        Busy busy(_busy);
+        for (std::size_t i = 0; i < _entries.size(); ++i) {
+            if (_entries[i].target == target) removeAt(i);
+        }
+    }
+    compactIfIdle();
+}
+
+void ActionManager::removeAllActions() {
+    {
+        Busy busy(_busy);
+        for (std::size_t i = 0; i < _entries.size(); ++i) removeAt(i);
+    }
+    compactIfIdle();
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    for (const Entry& e : _entries) {
+        if (e.action && e.target == target && e.action->getTag() == tag) return e.action;
+    }
+    return nullptr;
+}
+
+std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    return static_cast<std::size_t>(std::count_if(_entries.begin(), _entries.end(), [target](const Entry& e) {
+        return e.action && e.target == target;
+    }));
+}
+
+std::size_t ActionManager::getNumberOfRunningActions() const {
+    return static_cast<std::size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.action != nullptr; }));
+}
+
+void ActionManager::pauseTarget(Node* target) { _paused.insert(target); }
+
+void ActionManager::resumeTarget(Node* target) { _paused.erase(target); }
+
+bool ActionManager::isTargetPaused(const Node* target) const { return _paused.count(target) != 0; }
+
+void ActionManager::forgetTarget(Node* target) {
+    removeAllActionsFromTarget(target);
+    _paused.erase(target);
+}
+
+void ActionManager::update(float dt) {
+    {
+        Busy busy(_busy);
+        const std::size_t count = _entries.size();  // actions added from here on wait for the next frame
+        for (std::size_t i = 0; i < count; ++i) {
+            const Entry entry = _entries[i];
+            if (!entry.action || _paused.count(entry.target)) continue;
+            RefPtr<Action> holdAction(entry.action);
+            RefPtr<Node> holdTarget(entry.target);
+            entry.action->step(dt);
+            if (_entries[i].action == entry.action && entry.action->isDone()) removeAt(i);
+        }
+    }
+    compactIfIdle();
+}
+
+}  // namespace eng

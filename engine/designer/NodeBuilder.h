@@ -1,0 +1,19 @@
+// Turns checked node specs into engine nodes and widgets.
+#pragma once
+
+#include <string>
+
+#include "engine/designer/NodeSpec.h"
+
+namespace eng {
+
+class Node;
+
+class NodeBuilder {
+public:
+    // The node tree of the spec; autoreleased. Specs come from DesignerParser, so building cannot fail
+    // on shapes or sizes; a picture that cannot be found is logged (with fileName) and left out.
+    static Node* build(const NodeSpec& spec, const std::string& fileName);
+};
+
+}  // namespace eng

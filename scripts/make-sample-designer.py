@@ -1,0 +1,438 @@
+#!/usr/bin/env python3
+"""Writes the sample pack's designer files (docs/designer-format.md) into resources/.
+
+Each file holds the children and clips that the game's screens and battle objects look up by name. Files
+named without a folder ("hud.csb") are found through the search paths, so they are written into both
+"cos/" and "cos_ipad/" (the 4:3 screens' folder). Python 3 standard library only.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
+W, H = 1280, 720
+
+
+# ---- node helpers ---------------------------------------------------------------------------------------
+
+def node(kind, name, children=(), **keys):
+    spec = {"type": kind, "name": name}
+    spec.update(keys)
+    if children:
+        spec["children"] = list(children)
+    return spec
+
+
+def N(name, *children, **keys):
+    return node("Node", name, children, **keys)
+
+
+def spr(name, frame, *children, **keys):
+    return node("Sprite", name, children, spriteFrame=frame, **keys)
+
+
+def img(name, frame, *children, **keys):
+    return node("ImageView", name, children, spriteFrame=frame, **keys)
+
+
+def txt(name, text="", *children, size=22, **keys):
+    return node("Text", name, children, text=text, fontSize=size, **keys)
+
+
+def btn(name, *children, frame="btn_normal.png", title=None, **keys):
+    extra = {"normal": frame, "pressed": "btn_pressed.png" if frame == "btn_normal.png" else frame}
+    if title is not None:
+        extra["title"] = title
+    extra.update(keys)
+    return node("Button", name, children, **extra)
+
+
+def bar(name, frame="bar_fill.png", percent=100, **keys):
+    return node("LoadingBar", name, (), spriteFrame=frame, percent=percent, **keys)
+
+
+def panel(name, size, *children, touch=False, **keys):
+    return node("Layout", name, children, size=list(size), touchEnabled=touch, **keys)
+
+
+def listview(name, size, *children, **keys):
+    return node("ListView", name, children, size=list(size), **keys)
+
+
+def sized(name, w, h, *children, **keys):
+    """A plain node whose content size is a hit box (the battle reads "size", "sizeAttack", ...)."""
+    return node("Node", name, children, size=[w, h], **keys)
+
+
+def backdrop(opacity=160):
+    """The full-screen swallowing background of an overlay placed at the visible centre."""
+    return panel("bg", (W, H), touch=True, position=[-W / 2, -H / 2], backgroundColor=[0, 0, 0],
+                 backgroundOpacity=opacity)
+
+
+def board(*children, name="Board", **keys):
+    return N(name, spr("frame", "board_bg.png", scale=[6, 4.5]), *children, zOrder=1, **keys)
+
+
+def mission_rows(prefix="missionP"):
+    """A mission list: its title and the row template that the screens clone per mission."""
+    return [txt("mission_title", "Missions", size=28, position=[0, 150]),
+            N(prefix, txt("missionText", "mission", anchor=[0, 0.5], position=[-180, 0]),
+              img("star_off", "star_off.png", position=[200, 0]), img("star_on", "star_on.png", position=[200, 0]),
+              position=[0, 100])]
+
+
+# ---- timeline helpers -----------------------------------------------------------------------------------
+
+def timeline(clips, tracks=(), duration=None):
+    end = max([c[2] for c in clips] + [0])
+    data = {"duration": duration if duration is not None else end,
+            "clips": [{"name": n, "start": s, "end": e} for n, s, e in clips]}
+    if tracks:
+        data["tracks"] = list(tracks)
+    return data
+
+
+def track(path, prop, frames):
+    return {"path": path, "property": prop, "frames": [{"frame": f, "value": v} for f, v in frames]}
+
+
+def popup_timeline(path="Board", extra_clips=()):
+    """"in" slides the board up from below in 20 frames, "out" slides it back down."""
+    clips = [("in", 0, 20), ("out", 20, 40)] + list(extra_clips)
+    return timeline(clips, [track(path, "position", [(0, [0, -H]), (20, [0, 0]), (40, [0, -H])])])
+
+
+def sequential_clips(names, length):
+    return [(n, i * length, i * length + length - 1) for i, n in enumerate(names)]
+
+
+def document(root, tl=None):
+    doc = {"version": 1, "root": root}
+    if tl:
+        doc["timeline"] = tl
+    return doc
+
+
+# ---- the files ------------------------------------------------------------------------------------------
+
+FILES = {}
+BARE = set()  # names found through the search paths: written to cos/ and cos_ipad/
+
+
+def define(name, root, tl=None, bare=False):
+    FILES[name] = document(root, tl)
+    if bare:
+        BARE.add(name)
+
+
+def coin_bars(prefix=""):
+    return [N("bar_coin", btn("coinBtn", frame="bag_coin.png"), txt("coinLb", "0", position=[60, 0]),
+              position=[-460, 300]),
+            N("bar_dollar", btn("moneyBtn", frame="money.png"), txt("moneyLb", "0", position=[60, 0]),
+              position=[-260, 300])]
+
+
+def screens():
+    define("hud.csb", N("hud", N("Board",
+                                 btn("pauseBtn", frame="btn_round.png", position=[1220, 660]),
+                                 spr("playerImage", "icon_player.png", position=[60, 670]),
+                                 bar("hpBar", "hp_bar.png", position=[200, 670]),
+                                 spr("bulletImage", "bullet.png", position=[360, 670]),
+                                 txt("bulletText", "200", position=[420, 670]),
+                                 spr("coinImage", "coin.png", position=[520, 670]),
+                                 txt("coinText", "0", position=[580, 670]))), bare=True)
+    define("control_node.csb", N("control",
+                                 sized("leftMove", 160, 200, position=[20, 20]),
+                                 sized("rightMove", 160, 200, position=[200, 20]),
+                                 btn("beatBtn", frame="control_beat.png", position=[1000, 100]),
+                                 btn("fireBtn", frame="control_fire.png", position=[1160, 100]),
+                                 btn("changeGunBtn", img("icon", "icon_colt.png", position=[32, 32]),
+                                     frame="control_switch.png", position=[1160, 240], visible=False),
+                                 btn("changeMeleeBtn", frame="control_switch.png", position=[1000, 240]),
+                                 btn("itemBtn", img("icon", "icon_boost_health.png", position=[32, 32]),
+                                     txt("value", "0", position=[52, 12], size=16),
+                                     frame="control_switch.png", position=[640, 60], visible=False)), bare=True)
+    define("hud_select_level.csb", N("hud_select_level",
+                                     N("map"),
+                                     btn("backBtn", frame="btn_round.png", position=[-580, 300]),
+                                     btn("settingBtn", frame="btn_round.png", position=[580, 300]),
+                                     btn("moreGameBtn", frame="btn_round.png", position=[500, 300]),
+                                     btn("shopBtn", frame="btn_round.png", position=[580, -300]),
+                                     btn("achievementBtn", frame="btn_round.png", position=[500, -300]),
+                                     btn("statictisBtn", frame="btn_round.png", position=[420, -300]),
+                                     btn("spinBtn", frame="btn_round.png", position=[340, -300]),
+                                     btn("backMapBtn", frame="btn_round.png", position=[-580, 0]),
+                                     btn("nextMapBtn", frame="btn_round.png", position=[580, 0]),
+                                     *coin_bars()), bare=True)
+    define("cos/layer_game_over.csb", N("layer_game_over", backdrop(), board(
+        N("board_mission", *mission_rows(), position=[-200, 40]),
+        N("recommendBoard", *[N("item%d" % i, img("image", "rec_weapon.png"),
+                                txt("note", "tip", anchor=[0, 0.5], position=[40, 0]),
+                                position=[120, 120 - 70 * i]) for i in (1, 2, 3)], position=[100, 0]),
+        txt("coinLb", "0", position=[0, -120]),
+        btn("replayBtn", title="Replay", position=[-120, -200]),
+        btn("menuBtn", title="Map", position=[120, -200]))), popup_timeline())
+    define("cos/layer_win_game.csb", N("layer_win_game", backdrop(), board(
+        N("missionBoard", txt("mission_title", "Missions", size=28, position=[0, 150]),
+          N("missionP", txt("missionText", "mission", anchor=[0, 0.5], position=[-180, 0]),
+            img("star_off", "star_off.png", position=[200, 0]), img("star_on", "star_on.png", position=[200, 0]),
+            position=[0, 100]),
+          txt("reward", "0", position=[0, -100]), position=[-220, 30]),
+        N("resultBoard", *[txt(n, "0", position=[0, 120 - 40 * i]) for i, n in
+                           enumerate(["lbScore", "lbBald", "lbBucket", "lbFat", "lbTeen", "lbBest"])],
+          position=[240, 20]),
+        btn("replayBtn", title="Replay", position=[-200, -220]),
+        btn("menuBtn", txt("text", "Next", position=[60, 24]), position=[0, -220]),
+        btn("fbBtn", frame="btn_round.png", position=[200, -220]),
+        btn("rateBtn", frame="btn_round.png", position=[290, -220]),
+        btn("btn_watch", title="Watch", position=[0, -140]))), popup_timeline())
+    define("cos/layer_menu.csb", N("layer_menu",
+                                   spr("title", "map_city.png", position=[0, 120], scale=2),
+                                   btn("playbtn", frame="btn_play.png", title="Play", position=[0, -200])),
+           timeline([("show_up", 0, 30)], [track("playbtn", "opacity", [(0, 0), (30, 255)])]))
+    define("cos/layer_pause.csb", N("layer_pause", backdrop(), board(
+        N("board_mission", *mission_rows(), position=[-220, 60]),
+        N("board_today", N("Node_1", txt("mission_name", "Daily task", position=[0, 30]),
+                           txt("lb_require", "0/0", position=[0, 0]), txt("lb_coin", "0", position=[80, 0]),
+                           img("icon_mission", "icon_task_kill.png", position=[-80, 0])), position=[220, 100]),
+        N("board_achie", *[txt("item%d" % i, "achievement", position=[0, 40 - 40 * i]) for i in (1, 2, 3)],
+          position=[220, -40]),
+        btn("continueBtn", title="Continue", position=[-200, -220]),
+        btn("replayBtn", title="Replay", position=[0, -220]),
+        btn("menuBtn", title="Map", position=[200, -220]))), popup_timeline())
+    define("cos/layer_setting.csb", N("layer_setting", backdrop(), board(
+        btn("soundBtn", img("x", "check.png", position=[30, 24]), title="Sound", position=[0, 120]),
+        btn("musicBtn", img("x", "check.png", position=[30, 24]), title="Music", position=[0, 50]),
+        btn("resetBtn", title="Reset", position=[0, -20]),
+        btn("leaderBoardBtn", title="Scores", position=[0, -90]),
+        btn("closeBtn", frame="btn_close.png", position=[260, 180]))), popup_timeline())
+    for name in ("cos/layer_more_game.csb", "cos/layer_credit.csb"):
+        define(name, N(os.path.basename(name)[:-4], backdrop(), board(
+            txt("title", "Deadholm", size=30, position=[0, 150]),
+            btn("backBtn", frame="btn_close.png", position=[260, 180]))), popup_timeline())
+    define("cos/layer_spin.csb", N("layer_spin", backdrop(), board(N("control",
+        btn("closeBtn", frame="btn_close.png", position=[260, 180]),
+        btn("btn_spin", title="Spin", position=[0, -160]),
+        *[panel("slot%d" % i, (100, 180), position=[-170 + 120 * (i - 1), -40], clipping=True) for i in (1, 2, 3)],
+        N("layer")))), popup_timeline(extra_clips=[("play", 40, 70), ("done", 70, 90)]))
+    define("cos/layer_coin.csb", N("layer_coin", backdrop(), board(
+        btn("closeBtn", frame="btn_close.png", position=[260, 180]))), popup_timeline())
+    define("layer_select_boost.csb", N("layer_select_boost", backdrop(), N("board",
+        spr("frame", "board_bg.png", scale=[6, 4.5]),
+        btn("closeBtn", frame="btn_close.png", position=[260, 180]),
+        listview("list", (560, 300), panel("item", (560, 90),
+            panel("image", (64, 64), touch=True, position=[10, 13], spriteFrame="slot_bg.png"),
+            img("check", "check.png", position=[60, 60]), txt("name", "boost", position=[140, 60]),
+            txt("price", "0", position=[300, 60]), txt("numberTxt", "", position=[360, 60]),
+            txt("note", "", position=[200, 25], size=16), btn("buyBtn", title="Buy", position=[480, 45])),
+            position=[-280, -170])), *coin_bars()), bare=True)
+    define("layer_select_weapon.csb", N("layer_select_weapon", backdrop(), N("board",
+        spr("frame", "board_bg.png", scale=[6, 4.5]),
+        btn("closeBtn", frame="btn_close.png", position=[260, 180]),
+        listview("list", (560, 300), panel("item", (560, 100),
+            panel("image", (80, 60), position=[10, 20], spriteFrame="slot_bg.png"),
+            txt("name", "weapon", position=[150, 75]), bar("stateBar", position=[250, 40]),
+            img("bg_selected", "selected_bg.png", position=[50, 50], visible=False),
+            txt("damgeDefault", "0", position=[150, 40]), txt("price", "0", position=[360, 75]),
+            btn("buyBtn", txt("btnTxt", "Buy", position=[60, 24]), position=[480, 50]),
+            img("Image_1", "coin.png", position=[330, 75]), txt("upgrade_text", "", position=[360, 40]),
+            txt("damgeUpgrade", "", position=[200, 40]), img("lock", "lock.png", position=[50, 50])),
+            position=[-280, -170])), *coin_bars()), bare=True)
+    slots = lambda frame: [item for k in (1, 2, 3) for item in (
+        img("item%d" % k, frame, position=[-100 + 100 * (k - 1), 0]),
+        panel("bgitem%d" % k, (80, 80), touch=True, position=[-140 + 100 * (k - 1), -40]))]
+    define("cos/layer_mission_info.csb", N("layer_mission_info", backdrop(), board(
+        N("missionBoard", *mission_rows(), position=[-250, 80]),
+        N("weaponBoard", *slots("icon_colt.png"), position=[200, 150]),
+        panel("meleeBoard", (80, 80), img("item1", "icon_katana.png", position=[40, 40]), touch=True,
+              position=[160, 20]),
+        N("bootsBoard", *slots("icon_boost_health.png"), position=[200, -60]),
+        N("recommendBoard", listview("list", (400, 120), panel("item", (400, 60),
+            img("image", "rec_weapon.png", position=[30, 30]), txt("note", "tip", position=[200, 30], size=16),
+            btn("btn", frame="btn_round.png", position=[360, 30]))), position=[-450, -220]),
+        N("bulletBoard", txt("note", "200", position=[40, 0]), panel("image", (60, 60), touch=True,
+                                                                       spriteFrame="bullet.png", position=[-30, -30]),
+          position=[200, -160]),
+        btn("closeBtn", frame="btn_close.png", position=[520, 300]),
+        btn("goBtn", title="Go", position=[400, -260]))))
+    define("cos/layer_statictis.csb", N("layer_statictis", backdrop(), board(
+        btn("backBtn", frame="btn_close.png", position=[260, 180]),
+        btn("lbBtn", title="Scores", position=[-100, -180]), btn("achieBtn", title="Goals", position=[100, -180]),
+        *[txt(n, "0", position=[0, 120 - 50 * i]) for i, n in
+          enumerate(["lb_money", "lb_coin", "lb_mission", "lb_kill", "lb_dead"])])), popup_timeline())
+    define("cos/layer_achievement.csb", N("layer_achievement", backdrop(), board(
+        btn("backBtn", frame="btn_close.png", position=[260, 180]),
+        N("today_node", btn("btnClaim", txt("Text_3", "Claim", position=[60, 24]), position=[200, 0]),
+          txt("mission_name", "Daily task", position=[-100, 20]), img("icon_mission", "icon_task_kill.png",
+                                                                      position=[-220, 0]),
+          txt("lb_require", "0/0", position=[-100, -20]), txt("lb_coin", "0", position=[60, 0]),
+          position=[0, 120]),
+        N("achiBoard", *[N("item%d" % i, txt("mission_name", "achievement", position=[-100, 0]),
+                           txt("lb_reward", "0", position=[60, 0]),
+                           btn("btnClaim", txt("Text_3", "Claim", position=[60, 24]), position=[200, 0]),
+                           position=[0, 60 - 70 * i]) for i in (1, 2, 3)], position=[0, -20]))), popup_timeline())
+    define("cos/layer_not_enough_coin.csb", N("layer_not_enough_coin", backdrop(), board(
+        btn("buyBtn", txt("value", "$0.99", position=[60, 24]), position=[0, -120]),
+        img("coin", "bag_coin.png", position=[0, 60]), txt("lbCoin", "0", position=[0, 0]),
+        txt("Text_9", "Not enough coins", position=[0, 140]),
+        btn("closeBtn", frame="btn_close.png", position=[260, 180]))), popup_timeline())
+    define("cos/effBloodPoint.csb", N("effBloodPoint", spr("eff1", "blood_point_1.png"),
+                                      spr("eff2", "blood_point_2.png", position=[10, 6])),
+           timeline([("show", 0, 20)], [track("eff1", "opacity", [(0, 255), (20, 0)]),
+                                        track("eff2", "opacity", [(0, 255), (20, 0)])]))
+    define("cos/layer_buy_bullet.csb", N("layer_buy_bullet", backdrop(), board(
+        N("bulletBoard", *[N("item%d" % i, txt("name", "Ammo", position=[-180, 0]),
+                             txt("note", "", position=[-40, 0], size=16), txt("price", "0", position=[80, 0]),
+                             panel("image", (48, 48), spriteFrame="icon_bullet_pack.png", position=[-260, -24]),
+                             btn("buyBtn", title="Buy", position=[200, 0]),
+                             position=[0, 100 - 90 * (i - 1)]) for i in (1, 2, 3)]),
+        txt("lbCoin", "0", position=[-120, 200]), txt("lbBullet", "0", position=[120, 200]),
+        btn("closeBtn", frame="btn_close.png", position=[260, 180]))), popup_timeline())
+    define("cos/node_freecoin.csb", N("node_freecoin", btn("freeBtn", frame="icon_free_coin.png")))
+    define("layer_shop.csb", N("layer_shop", backdrop(220), N("Board",
+        spr("frame", "board_bg.png", scale=[12, 7]),
+        btn("closeBtn", frame="btn_close.png", position=[580, 310]),
+        N("leftBoard", N("avatar"), position=[-400, 0]),
+        N("rightBoard", N("data"), position=[150, -250]),
+        N("topBoard", *[btn(n, img("enable", "tab_enable.png"), img("disable", "tab_disable.png"),
+                            frame="tab_disable.png", position=[-300 + 150 * i, 0]) for i, n in
+                        enumerate(["weaponBtn", "characterBtn", "coinBtn", "bootsBtn"])],
+          N("bar_coin", txt("coinLb", "0"), position=[300, 0]),
+          N("bar_dollar", txt("moneyLb", "0"), position=[450, 0]), position=[0, 300]))), bare=True)
+    define("cos/timeNode.csb", N("timeNode", spr("bg", "time_bg.png"), txt("timeTxt", "00:00")))
+    for k in (1, 2, 3, 4):
+        define("cos/item/icon_zombie_%d.csb" % k, N("icon_zombie_%d" % k, spr("icon", "icon_zombie_%d.png" % k),
+                                                    txt("number", "0", position=[30, 0])))
+    define("cos/item/icon_zombie_all.csb", N("icon_zombie_all", spr("icon", "icon_zombie_all.png"),
+                                             txt("number", "0", position=[30, 0])))
+    define("cos/arrow_win_game.csb", N("arrow_win_game", spr("arrow", "arrow_right.png")),
+           timeline([("run", 0, 30)], [track("arrow", "position", [(0, [0, 0]), (15, [20, 0]), (30, [0, 0])])]))
+    define("cos/lock_map.csb", N("lock_map", spr("lock", "lock.png"), txt("lbStars", "0", position=[0, -30],
+                                                                          visible=False)))
+    define("shop_character_upgrade.csb", N("shop_character_upgrade", panel("panel", (700, 420),
+        img("Image_4", "panel_bg.png", position=[350, 210]), N("freeCoin", position=[600, 380]),
+        panel("item", (660, 110),
+              btn("upgradeBtn", txt("note_1", "Upgrade", position=[60, 24]), position=[560, 55]),
+              txt("nameText", "stat", position=[150, 80]), img("icon", "icon_hp.png", position=[50, 55]),
+              bar("stateBar", position=[300, 40]), txt("coinValue", "0", position=[450, 80]),
+              txt("damgeDefault", "0", position=[150, 40]), txt("damgeUpgrade", "", position=[220, 40]),
+              position=[20, 290]))), bare=True)
+    define("cos/shop_buy_coin.csb", N("shop_buy_coin", listview("list", (700, 420), panel("item", (660, 100),
+        img("image", "icon_coin_pack_1.png", position=[50, 50]), txt("coinValue", "0", position=[180, 70]),
+        txt("name", "pack", position=[180, 30]), txt("note", "", position=[360, 50], size=16),
+        btn("buyBtn", txt("usdValue", "$0.99", position=[60, 24]), position=[560, 50])))))
+    define("cos/shop_boots.csb", N("shop_boots", listview("list", (700, 420), panel("item", (660, 100),
+        txt("name", "boost", position=[180, 70]), img("image", "icon_boost_health.png", position=[50, 50]),
+        txt("valueText", "0", position=[260, 70]), txt("coinValue", "0", position=[420, 70]),
+        txt("note", "", position=[260, 30], size=16), txt("numberTxt", "", position=[90, 20]),
+        btn("buyBtn", title="Buy", position=[560, 50])))))
+    define("node_conversation.csb", N("node_conversation",
+                                      N("board", spr("frame", "hud_board.png", scale=[4, 2.5]),
+                                        N("boardButton", position=[0, -60]),
+                                        txt("textHaveAvatar", "", position=[60, 0], areaSize=[800, 100]),
+                                        txt("textNoHaveAvatar", "", areaSize=[1000, 100]),
+                                        N("avatarNode", position=[-480, 0]), position=[640, 110]),
+                                      btn("button", title="OK", visible=False)), bare=True)
+
+
+PLAYER_CLIPS = ["idle_shoot_bazooka", "stand_shoot_colt", "stand_shoot_shotgun", "stand_shoot_ak",
+                "stand_shoot_laser_fire", "idle_bazooka", "idle_colt", "idle_shotgun", "idle_ak",
+                "idle_laser_fire", "dead", "under_attack_shotgun", "under_attack_laser_fire", "walk_ak",
+                "walk_shotgun", "walk_colt", "walk_bazooka", "walk_laser_fire", "walk_shoot_shotgun",
+                "beat_mace", "beat_katana"]
+ENEMY_CLIPS = ["show_up", "walk", "idle", "attack", "under_attack", "under_shoot", "under_shoot_laser",
+               "walk_burning", "dead_shotgun", "dead_laser", "dead_burned", "dead_mace_colt_ak", "dead_sword"]
+BOSS_CLIPS = ["walk", "attack", "skill", "idle", "under_attack_melee", "under_attack_range", "dead"]
+
+
+def hp_bone():
+    return N("hpBone", bar("hpBar", "hp_bar.png", scale=0.4), position=[0, 140])
+
+
+def actors():
+    hand = lambda side, bone: N(bone, *([N("hand_l", N("weapon_left", N("weapon")))] if side == "left"
+                                       else [N("weapon_right", N("weapon"))]), position=[0, 70])
+    define("cos/player.csb", N("player", sized("size", 60, 130, position=[-30, 0]),
+                               N("body_bone", spr("body", "hero_body.png", position=[0, 64]),
+                                 hand("left", "left_hand_bone"), hand("right", "right_hand_bone")),
+                               N("boostTreng", visible=False)),
+           timeline(sequential_clips(PLAYER_CLIPS, 20),
+                    [track("body_bone", "rotation", [(200, 0), (219, 80)])]))
+    for k in (1, 2):
+        define("cos/enemy%d.csb" % k, N("enemy%d" % k, sized("size", 60, 130, position=[-30, 0]),
+                                        sized("sizeAttack", 80, 60, position=[-90, 40]),
+                                        spr("body", "zombie_%d.png" % k, position=[0, 64]), hp_bone()),
+               timeline(sequential_clips(ENEMY_CLIPS, 20)))
+    for k in (1, 2):
+        define("cos/boss%d.csb" % k, N("boss%d" % k, sized("size", 100, 180, position=[-50, 0]),
+                                       sized("sizeAttack", 120, 80, position=[-150, 50]),
+                                       sized("sizeSkill", 400, 100, position=[-200, 0]),
+                                       spr("body", "boss_%d.png" % k, position=[0, 80], scale=1.5), hp_bone()),
+               timeline(sequential_clips(BOSS_CLIPS, 30)))
+    define("cos/eff_enemy_under_attack.csb", N("eff_enemy_under_attack", spr("splat", "blood_splat.png")),
+           timeline([("show", 0, 15)], [track("splat", "opacity", [(0, 255), (15, 0)])]))
+    define("cos/eff_enemy_die.csb", N("eff_enemy_die", spr("splat", "blood_splat.png", scale=1.5)),
+           timeline([("show", 0, 30)], [track("splat", "opacity", [(0, 255), (30, 0)])]))
+    define("cos/eff_enemy_blood.csb", N("eff_enemy_blood", spr("drop", "blood_drop.png"),
+                                        spr("splat", "blood_splat.png")),
+           timeline([], [track("drop", "visible", [(0, True), (1, False)]),
+                         track("splat", "visible", [(0, False), (1, True)])], duration=1))
+    for k in (1, 2):
+        define("cos/house_%d.csb" % k, N("house_%d" % k, sized("size", 128, 128, position=[-64, 0]),
+                                         spr("body", "house_%d.png" % k, position=[0, 64]),
+                                         N("itemIcon", position=[0, 150])),
+               timeline([("particle", 0, 30), ("activate", 30, 50), ("out", 50, 70)]))
+    define("cos/house_mission.csb", N("house_mission", sized("size", 128, 128, position=[-64, 0]),
+                                      spr("body", "house_2.png", position=[0, 64]),
+                                      txt("info", "0/0", position=[0, 150])), timeline([("in", 0, 20)]))
+    define("cos/villager.csb", N("villager", sized("size", 50, 120, position=[-25, 0]),
+                                 spr("body", "villager.png", position=[0, 60]), hp_bone()),
+           timeline(sequential_clips(["idle", "walk", "under_attack", "dead"], 20)))
+    define("cos/car.csb", N("car", sized("size", 128, 64, position=[-64, 0]), spr("body", "car.png", position=[0, 32]),
+                            N("door", position=[-20, 30]), N("garNode", bar("garBar", "hp_bar.png", scale=0.5),
+                                                             position=[0, 90])),
+           timeline(sequential_clips(["show_up", "start", "run_foward", "run_back", "slow_foward", "slow_back",
+                                      "stop_foward", "jump_out"], 20)))
+    for name, frame in (("icon_coin", "item_coin.png"), ("icon_car", "item_car.png"),
+                        ("icon_bullet", "bullet.png"), ("icon_people_1", "item_people.png")):
+        define("cos/item/%s.csb" % name, N(name, spr("icon", frame), txt("valueText", "", position=[0, -24],
+                                                                        size=16)),
+               timeline([("show", 0, 30)], [track("icon", "position", [(0, [0, 0]), (15, [0, 30]),
+                                                                         (30, [0, 0])])]))
+    define("cos/bg1.csb", N("bg1", spr("sky", "street_bg.png", anchor=[0, 0], scale=[5, 6])))
+    for name, frame in (("cos/avatar_jack.csb", "avatar_jack.png"), ("cos/avatar_villager.csb", "avatar_villager.png")):
+        define(name, N(os.path.basename(name)[:-4], spr("face", frame)),
+               timeline([("talk", 0, 30)], [track("face", "scale", [(0, 1), (15, 1.05), (30, 1)])]))
+
+
+def stories():
+    for version, title in (("0", "Night falls on Deadholm"), ("0_0", "Jack wakes up")):
+        define("cos/story/story_%s.csb" % version, N("story_%s" % version,
+                                                     panel("bg", (W, H), position=[-W / 2, -H / 2],
+                                                           backgroundColor=[10, 10, 20]),
+                                                     txt("title", title, size=40, position=[0, 0])),
+               timeline([("show", 0, 120)], [track("title", "opacity", [(0, 0), (60, 255), (120, 255)])]))
+
+
+def write(path, doc):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    screens()
+    actors()
+    stories()
+    for name, doc in sorted(FILES.items()):
+        if name in BARE:
+            write(os.path.join("cos", name), doc)
+            write(os.path.join("cos_ipad", name), doc)
+        else:
+            write(name, doc)
+
+
+if __name__ == "__main__":
+    main()

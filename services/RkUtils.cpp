@@ -1,0 +1,248 @@
+// The utilities service: value compression and base64, host alerts, rating, sharing and invitations.
+#include "services/RkUtils.h"
+
+#include <zlib.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <stdexcept>
+
+#include "engine/io/FileUtils.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/sprites/Image.h"
+#include "services/Config.h"
+#include "services/RkPlatform.h"
+#include "services/Rklog.h"
+
+namespace {
+
+const std::string kBase64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::size_t kZlibChunk = 32768;
+// A stored value never comes near this; a damaged or hostile stream must not exhaust memory.
+constexpr std::size_t kMaxInflatedBytes = 16u * 1024u * 1024u;
+
+int base64Index(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+eng::Value members(std::initializer_list<std::pair<const char*, std::string>> pairs) {
+    eng::ValueMap params;
+    for (const auto& pair : pairs) params[pair.first] = eng::Value(pair.second);
+    return eng::Value(params);
+}
+
+// A shared picture is named by the caller; it must name a file, never a path.
+bool plainFileName(const std::string& name) {
+    static const std::string separators("/\\\0", 3);
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(separators) == std::string::npos;
+}
+
+std::string zlibError(int code, const char* message) {
+    return "Exception during zlib compression: (" + std::to_string(code) + ") " + (message ? message : "");
+}
+
+}  // namespace
+
+std::string base64_encode(const unsigned char* bytes, uint32_t length) {
+    std::string out;
+    out.reserve((static_cast<std::size_t>(length) + 2) / 3 * 4);
+    for (uint32_t i = 0; i < length; i += 3) {
+        uint32_t rest = length - i;
+        uint32_t group = static_cast<uint32_t>(bytes[i]) << 16;
+        if (rest > 1) group |= static_cast<uint32_t>(bytes[i + 1]) << 8;
+        if (rest > 2) group |= bytes[i + 2];
+        out += kBase64Alphabet[(group >> 18) & 63];
+        out += kBase64Alphabet[(group >> 12) & 63];
+        out += rest > 1 ? kBase64Alphabet[(group >> 6) & 63] : '=';
+        out += rest > 2 ? kBase64Alphabet[group & 63] : '=';
+    }
+    return out;
+}
+
+std::string base64_decode(const std::string& text) {
+    std::string out;
+    uint32_t group = 0;
+    int count = 0;
+    for (char c : text) {
+        int index = base64Index(c);
+        if (index < 0) break;
+        group = (group << 6) | static_cast<uint32_t>(index);
+        if (++count == 4) {
+            out += static_cast<char>((group >> 16) & 0xFF);
+            out += static_cast<char>((group >> 8) & 0xFF);
+            out += static_cast<char>(group & 0xFF);
+            group = 0;
+            count = 0;
+        }
+    }
+    if (count >= 2) {
+        group <<= 6 * (4 - count);
+        out += static_cast<char>((group >> 16) & 0xFF);
+        if (count == 3) out += static_cast<char>((group >> 8) & 0xFF);
+    }
+    return out;
+}
+
+RkUtils* RkUtils::getInstance() {
+    static RkUtils* instance = new RkUtils();
+    return instance;
+}
+
+RkUtils::RkUtils() {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+}
+
+RkUtils::~RkUtils() = default;
+
+std::string RkUtils::compress(const std::string& text) {
+    std::string bytes = zLib_compress_string(text, Z_BEST_COMPRESSION);
+    return base64_encode(reinterpret_cast<const unsigned char*>(bytes.data()),
+                         static_cast<uint32_t>(bytes.size()));
+}
+
+std::string RkUtils::deCompress(const std::string& text) {
+    if (text.empty()) return "";
+    return zLib_decompress_string(base64_decode(text));
+}
+
+std::string RkUtils::zLib_compress_string(const std::string& text, int level) {
+    // zlib counts in 32 bits; a longer text would be cut silently, so it is a failure instead.
+    if (text.size() > std::numeric_limits<uInt>::max())
+        throw std::runtime_error(zlibError(Z_BUF_ERROR, "input too long"));
+    z_stream stream{};
+    if (deflateInit(&stream, level) != Z_OK)
+        throw std::runtime_error("deflateInit failed while compressing.");
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    std::string out;
+    char chunk[kZlibChunk];
+    int result;
+    do {
+        stream.next_out = reinterpret_cast<Bytef*>(chunk);
+        stream.avail_out = sizeof chunk;
+        result = deflate(&stream, Z_FINISH);
+        out.append(chunk, sizeof chunk - stream.avail_out);
+    } while (result == Z_OK);
+    std::string message = stream.msg ? stream.msg : "";
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END) throw std::runtime_error(zlibError(result, message.c_str()));
+    return out;
+}
+
+std::string RkUtils::zLib_decompress_string(const std::string& bytes) {
+    if (bytes.empty() || bytes.size() > std::numeric_limits<uInt>::max()) return "";
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return "";
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    std::string out;
+    char chunk[kZlibChunk];
+    int result;
+    do {
+        stream.next_out = reinterpret_cast<Bytef*>(chunk);
+        stream.avail_out = sizeof chunk;
+        result = inflate(&stream, Z_NO_FLUSH);
+        out.append(chunk, sizeof chunk - stream.avail_out);
+    } while (result == Z_OK && out.size() <= kMaxInflatedBytes);
+    inflateEnd(&stream);
+    if (result != Z_STREAM_END || out.size() > kMaxInflatedBytes) return "";
+    return out;
+}
+
+std::string RkUtils::base64_compress_string(const std::string& text) {
+    return base64_encode(reinterpret_cast<const unsigned char*>(text.data()),
+                         static_cast<uint32_t>(text.size()));
+}
+
+std::string RkUtils::base64_decompress_string(const std::string& text) {
+    if (text.empty()) return "";
+    return base64_decode(text);
+}
+
+void RkUtils::alert(const std::string& title, const std::string& message) {
+    MessageBridge::send("alert", members({{"title", title}, {"message", message}}));
+}
+
+void RkUtils::rateAlert(const std::string& title, const std::string& message) {
+    MessageBridge::send("rateAlert", members({{"title", title}, {"message", message}}));
+}
+
+void RkUtils::shareThisScreen(const std::string& text, const std::string& fileName) {
+    _shareText = text;
+    eng::utils::captureScreen(
+        [this](bool succeeded, const std::string& fullPath) {
+            if (succeeded)
+                MessageBridge::send("shareIntend", members({{"image", fullPath}, {"text", _shareText}}));
+        },
+        fileName);
+}
+
+std::string RkUtils::sharedImagePath(const std::string& fileName) {
+    if (!plainFileName(fileName)) {
+        Rklog::e("share: refused file name %s", fileName.c_str());
+        return "";
+    }
+    auto* files = eng::FileUtils::getInstance();
+    std::string path = files->getWritablePath() + fileName;
+    if (files->isFileExist(path)) return path;
+    eng::Image image;
+    if (!image.initWithImageFile(fileName) || !image.saveToFile(path)) {
+        Rklog::e("share: cannot copy %s", fileName.c_str());
+        return "";
+    }
+    return path;
+}
+
+void RkUtils::shareImage(const std::string& text, const std::string& fileName) {
+    std::string path = sharedImagePath(fileName);
+    if (!path.empty()) MessageBridge::send("shareIntend", members({{"image", path}, {"text", text}}));
+}
+
+void RkUtils::shareTwitter(const std::string& message, const std::string& fileName, const std::string& link) {
+    std::string path = sharedImagePath(fileName);
+    if (!path.empty())
+        MessageBridge::send("shareTwitter", members({{"image", path}, {"text", message + link}}));
+}
+
+void RkUtils::shareFacebook() {
+    MessageBridge::send(
+        "shareFacebook",
+        members({{"url", "https://play.google.com/store/apps/details?id=" + Config::GAME_PACKAGE_NAME},
+                 {"text", ""}}));
+}
+
+void RkUtils::deleteAllLocalData() {
+    MessageBridge::send("deleteAllLocalData");
+}
+
+void RkUtils::inviteFacebook(MessageBridge::Handler handler) {
+    MessageBridge::addHandler("RkFacebook", "facebookSendRequestSuccess", std::move(handler), nullptr);
+    MessageBridge::send("facebookSendRequest",
+                        members({{"title", "You're Invited"},
+                                 {"message", "CLICK HERE to play " + Config::APP_NAME + " with me!"},
+                                 {"data", "invite"},
+                                 {"to", ""}}));
+}
+
+void RkUtils::rateGame() {
+    RkPlatform::getInstance()->rate();
+}
+
+void RkUtils::exitAlert() {}
+
+bool RkUtils::isNetworkAvailable() {
+    return RkPlatform::getInstance()->isNetworkAvailable();
+}
+
+std::string RkUtils::getDeviceId() {
+    return RkPlatform::getInstance()->getDeviceId();
+}
+
+void RkUtils::setMyDeviceId(const std::string&) {}

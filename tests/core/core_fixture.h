@@ -1,0 +1,54 @@
+// Shared helpers of the core tests: temporary folders, whole-file reads and writes, child processes.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "core/SaveLoadData.h"
+#include "core/SaveXml.h"
+#include "engine/io/FileUtils.h"
+
+namespace coretest {
+
+inline std::string makeTempDir(const char* tag = "core") {
+    std::string pattern = std::string("/tmp/deadholm-") + tag + "-XXXXXX";
+    char* dir = ::mkdtemp(&pattern[0]);
+    return dir ? std::string(dir) + "/" : std::string();
+}
+
+inline void writeFile(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Points the save store at a fresh writable folder, as a new process on that folder would see it.
+inline void useWritableFolder(const std::string& folder) {
+    SaveXml::resetForTesting();
+    SaveLoadData::resetForTesting();
+    eng::FileUtils::getInstance()->setWritablePath(folder);
+}
+
+// Runs fn in a forked child (a process of its own with fresh singletons) and gives its exit code.
+inline int runInChild(const std::function<int()>& fn) {
+    pid_t pid = ::fork();
+    if (pid == 0) ::_exit(fn());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace coretest

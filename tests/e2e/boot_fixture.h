@@ -1,0 +1,120 @@
+// Shared set-up of the boot tests: the sample pack, an empty writable folder, the simulated host, fresh stores.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/AppDelegate.h"
+#include "core/Factory.h"
+#include "core/LayerWelcome.h"
+#include "core/MyData.h"
+#include "core/SaveLoadData.h"
+#include "core/SaveXml.h"
+#include "core/Sound.h"
+#include "core/VisibleRect.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Log.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/testing/TestDriver.h"
+#include "host/SimulatedHost.h"
+
+namespace boottest {
+
+// Forgets every process-wide store of the game, as a new process would start.
+inline void forgetProcessState() {
+    SaveXml::resetForTesting();
+    SaveLoadData::resetForTesting();
+    MyData::getInstance()->resetForTesting();
+    Factory::resetForTesting();
+    LayerWelcome::resetForTesting();
+    Sound::resetForTesting();
+    VisibleRect::resetForTesting();
+    eng::SpriteFrameCache::destroyInstance();
+    eng::AudioEngine::end();
+    eng::SimpleAudioEngine::end();
+}
+
+class BootFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/deadholm-boot-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        writable = std::string(pattern) + "/";
+        eng::LogRecord::setEcho(false);
+        eng::Director::reset();
+        forgetProcessState();
+        eng::FileUtils* files = eng::FileUtils::getInstance();
+        files->setResourceRoot(DEADHOLM_RESOURCES_DIR);
+        files->setWritablePath(writable);
+        host::SimulatedHost::install();
+        eng::TestDriver::pinRandomSeed(1);
+    }
+
+    void TearDown() override {
+        eng::Director::reset();
+        app.reset();
+        host::SimulatedHost::uninstall();
+        forgetProcessState();
+        std::filesystem::remove_all(writable);
+    }
+
+    // Starts the game as the host would, optionally on a view that the host already made.
+    void startUp(float frameWidth = 0, float frameHeight = 0) {
+        if (frameWidth > 0) {
+            eng::Director::getInstance()->setOpenGLView(
+                eng::GLView::createWithRect("host view", eng::Rect(0, 0, frameWidth, frameHeight)));
+        }
+        app = std::make_unique<AppDelegate>();
+        app->initGLContextAttrs();
+        ASSERT_TRUE(app->applicationDidFinishLaunching());
+    }
+
+    // Writes a save file holding what the callback stores, as an earlier run would have left it.
+    template <class Fill>
+    void earlierRun(Fill fill) {
+        SaveLoadData::LoadAll();
+        fill();
+        SaveLoadData::saveAll();
+        SaveXml::resetForTesting();
+        SaveLoadData::resetForTesting();
+    }
+
+    eng::Scene* runningScene() const { return eng::Director::getInstance()->getRunningScene(); }
+
+    template <class T>
+    T* runningChild() const {
+        eng::Scene* scene = runningScene();
+        if (!scene) return nullptr;
+        for (eng::Node* child : scene->getChildren()) {
+            if (T* found = dynamic_cast<T*>(child)) return found;
+        }
+        return nullptr;
+    }
+
+    // Steps until the running scene is another one than at the call; the number of frames, or -1.
+    int framesUntilSceneChange(int limit) {
+        eng::Scene* before = runningScene();
+        for (int n = 1; n <= limit; ++n) {
+            driver.step();
+            if (runningScene() != before) return n;
+        }
+        return -1;
+    }
+
+    std::string writable;
+    std::unique_ptr<AppDelegate> app;
+    eng::TestDriver driver;
+};
+
+}  // namespace boottest

@@ -1,0 +1,167 @@
+// Later boots: with a completed level, with the story already seen, after a data reset; the start-up itself.
+#include "e2e/boot_fixture.h"
+
+#include "screens/LayerMenu.h"
+#include "screens/LayerStory.h"
+
+namespace {
+
+using boottest::BootFixture;
+
+const int kLoadFrames = 36;
+const int kWaitFrames = 61;
+const int kDelayFrames = 60;
+
+class BootLaterRuns : public BootFixture {};
+
+TEST_F(BootLaterRuns, OneCompletedLevelOpensTheMainMenu) {
+    earlierRun([] {
+        SaveLoadData::saveTotalLevelComplete(1);
+        SaveLoadData::saveDataNewGame(true);
+        SaveLoadData::saveWeaponSelect(1, "0,shotgun");
+    });
+    startUp();
+    driver.step(kLoadFrames + kWaitFrames);
+    ASSERT_EQ(framesUntilSceneChange(120), kDelayFrames);
+    EXPECT_NE(runningChild<LayerMenu>(), nullptr);
+    EXPECT_EQ(runningScene()->getChildByName("LayerStory"), nullptr);
+    // The defaults were seeded before and are left alone.
+    EXPECT_EQ(SaveLoadData::loadWeaponSelected(1, ""), "0,shotgun");
+    EXPECT_FALSE(SaveLoadData::loadBool("con_me_no_chu_1", false));
+}
+
+TEST_F(BootLaterRuns, SeenStoryOpensTheMainMenu) {
+    earlierRun([] { SaveLoadData::saveBool("con_me_no_chu_0", true); });
+    startUp();
+    driver.step(kLoadFrames + kWaitFrames);
+    ASSERT_EQ(framesUntilSceneChange(120), kDelayFrames);
+    EXPECT_NE(runningChild<LayerMenu>(), nullptr);
+}
+
+// A data reset wipes the store and runs a new boot screen in a new scene: it loads nothing again, seeds
+// the defaults again and starts the change in its first frame.
+TEST_F(BootLaterRuns, BootAfterADataResetSeedsAgainAndMovesOnAtOnce) {
+    startUp();
+    driver.step(kLoadFrames + kWaitFrames);
+    ASSERT_EQ(framesUntilSceneChange(120), kDelayFrames);
+    ASSERT_NE(runningScene()->getChildByName("LayerStory"), nullptr);
+    size_t weapons = MyData::getInstance()->weaponDefaults.size();
+
+    SaveLoadData::resetAllSource();
+    EXPECT_EQ(SaveLoadData::loadWeaponSelected(1, "none"), "none");
+    eng::Scene* scene = eng::Scene::create();
+    LayerWelcome* again = LayerWelcome::create();
+    ASSERT_NE(again, nullptr);
+    scene->addChild(again);
+    eng::Director::getInstance()->replaceScene(scene);
+    driver.step();  // the new scene goes on stage
+    ASSERT_EQ(runningScene(), scene);
+    EXPECT_EQ(again->getNumberOfRunningActions(), 0u);
+
+    driver.step();  // its first update
+    EXPECT_EQ(SaveLoadData::loadWeaponSelected(1, ""), "0,colt,1,shotgun");
+    EXPECT_EQ(SaveLoadData::loadWeaponSelected(2, ""), "0,katana");
+    EXPECT_EQ(again->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(MyData::getInstance()->weaponDefaults.size(), weapons);
+    EXPECT_EQ(loadType, 2);
+
+    ASSERT_EQ(framesUntilSceneChange(120), kDelayFrames);
+    // The wiped store has no story flag: the fresh start's story opens again.
+    EXPECT_NE(runningScene()->getChildByName("LayerStory"), nullptr);
+}
+
+TEST_F(BootLaterRuns, ResolutionPolicyAndSearchPathsFollowTheScreen) {
+    struct Case {
+        float width, height;
+        eng::ResolutionPolicy policy;
+        const char* designFolder;
+        eng::Size visible;
+    };
+    const Case cases[] = {
+        {1280, 720, eng::ResolutionPolicy::FIXED_WIDTH, "cos", {1280, 720}},
+        {2160, 1080, eng::ResolutionPolicy::FIXED_HEIGHT, "cos", {1440, 720}},
+        {1024, 768, eng::ResolutionPolicy::FIXED_WIDTH, "cos_ipad", {1280, 960}},
+        {1280, 800, eng::ResolutionPolicy::FIXED_WIDTH, "cos", {1280, 800}},
+        {960, 640, eng::ResolutionPolicy::FIXED_WIDTH, "cos", {1280, 853.333f}},
+        // 1780 / 1000 in single precision lies just below the double 1.78.
+        {1780, 1000, eng::ResolutionPolicy::FIXED_WIDTH, "cos", {1280, 719.101f}},
+        {1780.0002f, 1000, eng::ResolutionPolicy::FIXED_HEIGHT, "cos", {1281.6f, 720}},
+    };
+    for (const Case& c : cases) {
+        eng::Director::reset();
+        boottest::forgetProcessState();
+        startUp(c.width, c.height);
+        eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
+        EXPECT_EQ(view->getFrameSize(), eng::Size(c.width, c.height)) << c.width;
+        EXPECT_EQ(view->getResolutionPolicy(), c.policy) << c.width;
+        EXPECT_EQ(eng::FileUtils::getInstance()->getSearchPaths(), (std::vector<std::string>{"res", c.designFolder}))
+            << c.width;
+        EXPECT_NEAR(view->getVisibleSize().width, c.visible.width, 0.01) << c.width;
+        EXPECT_NEAR(view->getVisibleSize().height, c.visible.height, 0.01) << c.width;
+    }
+}
+
+TEST_F(BootLaterRuns, StartUpMakesTheViewLoadsTheSheetsAndSetsTheContext) {
+    eng::GLView::resetGLContextAttrs();
+    startUp();
+    eng::Director* director = eng::Director::getInstance();
+    ASSERT_NE(director->getOpenGLView(), nullptr);
+    EXPECT_EQ(director->getOpenGLView()->getViewName(), "Deadholm");
+    EXPECT_EQ(director->getOpenGLView()->getFrameSize(), eng::Size(1280, 720));
+    EXPECT_FALSE(director->isDisplayStats());
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
+    eng::GLContextAttrs attrs = eng::GLView::getGLContextAttrs();
+    EXPECT_EQ(attrs.depthBits, 24);
+    EXPECT_EQ(attrs.stencilBits, 8);
+    EXPECT_EQ(attrs.multisamplingCount, 0);
+    EXPECT_EQ(attrs.alphaBits, 8);
+    auto* frames = eng::SpriteFrameCache::getInstance();
+    for (const char* sheet : {"res/shop_icon.plist", "res/game_obj_icon.plist", "res/eff_blood.plist"}) {
+        EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(sheet)) << sheet;
+    }
+    EXPECT_NE(frames->getSpriteFrameByName("coin.png"), nullptr);
+    EXPECT_NE(frames->getSpriteFrameByName("eff_blood.png"), nullptr);
+    // The logo sits at the centre of the visible area.
+    LayerWelcome* welcome = runningChild<LayerWelcome>();
+    ASSERT_NE(welcome, nullptr);
+    ASSERT_EQ(welcome->getChildrenCount(), 1u);
+    EXPECT_EQ(welcome->getChildren().at(0)->getPosition(), eng::Vec2(640, 360));
+}
+
+TEST_F(BootLaterRuns, BackgroundStopsTheFrameLoopAndSavesNothing) {
+    startUp();
+    driver.step(kLoadFrames + kWaitFrames + kDelayFrames);
+    SaveLoadData::saveTotalCoin(99);
+    Sound* sound = Sound::getInstance();
+    bool soundOn = sound->isSoundOn();
+    eng::SimpleAudioEngine::getInstance();
+    unsigned long long frames = eng::Director::getInstance()->getTotalFrames();
+
+    app->applicationDidEnterBackground();
+    driver.step(10);
+    EXPECT_EQ(eng::Director::getInstance()->getTotalFrames(), frames);
+    ASSERT_FALSE(eng::SimpleAudioEngine::getInstance()->getCalls().empty());
+    EXPECT_EQ(eng::SimpleAudioEngine::getInstance()->getCalls().back().op, "pauseBackgroundMusic");
+
+    app->applicationWillEnterForeground();
+    driver.step();
+    EXPECT_EQ(eng::Director::getInstance()->getTotalFrames(), frames + 1);
+    EXPECT_EQ(eng::SimpleAudioEngine::getInstance()->getCalls().back().op, "resumeBackgroundMusic");
+    EXPECT_TRUE(SaveLoadData::isUnsaved("pg_coin"));
+    EXPECT_EQ(sound->isSoundOn(), soundOn);
+}
+
+TEST_F(BootLaterRuns, NativeEntryLogsAndReplacesItsDelegate) {
+    eng::LogRecord::clear();
+    appNativeInit();
+    AppDelegate* first = appNativeDelegate();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(eng::Application::getInstance(), first);
+    appNativeInit();
+    EXPECT_EQ(eng::Application::getInstance(), appNativeDelegate());
+    int mainLines = 0;
+    for (const auto& line : eng::LogRecord::lines()) mainLines += line.tag == "main";
+    EXPECT_EQ(mainLines, 2);
+}
+
+}  // namespace
