@@ -15,7 +15,11 @@
 
 namespace {
 
-std::unique_ptr<AppDelegate> appDelegate;
+// The process's delegate, destroyed at exit.
+std::unique_ptr<AppDelegate>& appDelegate() {
+    static std::unique_ptr<AppDelegate> owner;
+    return owner;
+}
 
 const eng::Size designResolutionSize(1280, 720);
 const double kFixedHeightFromRatio = 1.78;
@@ -84,7 +88,10 @@ void AppDelegate::applicationWillEnterForeground() {
 
 void appNativeInit() {
     eng::systemLog("main", "native entry: creating the application delegate");
-    appDelegate.reset(new AppDelegate());
+    // Made before the owner is first reached: the engine's registry of delegates, which the first delegate
+    // creates, then outlives the owner at exit, when the owner's delegate takes itself out of it.
+    AppDelegate* fresh = new AppDelegate();
+    appDelegate().reset(fresh);
 }
 
-AppDelegate* appNativeDelegate() { return appDelegate.get(); }
+AppDelegate* appNativeDelegate() { return appDelegate().get(); }

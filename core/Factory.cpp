@@ -68,8 +68,11 @@ bool Factory::addToStore(const std::string& name) {
 
 void Factory::addToStore(const std::string& name, eng::Node* node) {
     if (!node) return;
+    eng::Vector<eng::Node*>& pool = nodeStore[name];
+    // A node given back twice would later be handed to two users at once.
+    if (pool.contains(node)) return;
     node->setVisible(false);
-    nodeStore[name].pushBack(node);
+    pool.pushBack(node);
 }
 
 eng::Node* Factory::getNode(const std::string& name) {
@@ -80,6 +83,10 @@ eng::Node* Factory::getNode(const std::string& name) {
     node->autorelease();
     pool->second.erase(0);
     node->setVisible(true);
+    // A node removed with clean-up before it was given back has had its timeline stopped; it runs again
+    // from the frame it was on.
+    auto* timeline = dynamic_cast<eng::Timeline*>(node->getUserObject());
+    if (timeline && !timeline->getTarget()) node->runAction(timeline);
     return node;
 }
 

@@ -32,9 +32,11 @@ public:
 
     // Pre-builds one node of the file into its pool; false when none could be built.
     bool addToStore(const std::string& name);
-    // Gives a used node back: hidden, appended to the pool, keeping its parent and timeline.
+    // Gives a used node back: hidden, appended to the pool, keeping its parent and timeline. A node that
+    // is in the pool already is not added again.
     void addToStore(const std::string& name, eng::Node* node);
-    // The pool's oldest node, made visible, or a newly built one; none when the file does not build.
+    // The pool's oldest node, made visible, with its timeline running on it, or a newly built one; none
+    // when the file does not build.
     // The node belongs to no one: it lives to the end of the frame unless the caller keeps it.
     eng::Node* getNode(const std::string& name);
 

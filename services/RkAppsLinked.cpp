@@ -1,11 +1,10 @@
 // Cross-promotion list: parsing of "otherapp", the image cache, the choice of an app, rewards and links.
 #include "services/RkAppsLinked.h"
 
+#include <rapidjson/document.h>
+
 #include <cctype>
 #include <cstdio>
-#include <random>
-
-#include <rapidjson/document.h>
 
 #include "engine/designer/DesignerLoader.h"
 #include "engine/designer/Timeline.h"
@@ -14,6 +13,8 @@
 #include "engine/io/UserDefault.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/Director.h"
+#include "engine/platform/RandomEngine.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/scene/Sprite.h"
 #include "engine/sprites/Image.h"
 #include "engine/sprites/TextureCache.h"
@@ -40,7 +41,9 @@ RkAppsLinked::Settings buildSettings() {
     return RkAppsLinked::Settings{DEADHOLM_ATTRIBUTION_URL, DEADHOLM_PROMO_MAX_IMAGE};
 }
 
-std::string uploadPrefix() { return RkGame::settings().serverBaseUrl + "data/upload/"; }
+std::string uploadPrefix() {
+    return RkGame::settings().serverBaseUrl + "data/upload/";
+}
 
 bool endsWithNoCase(const std::string& text, const std::string& tail) {
     if (text.size() < tail.size()) return false;
@@ -61,12 +64,15 @@ bool isPlainImageName(const std::string& name) {
     return endsWithNoCase(name, ".png") || endsWithNoCase(name, ".jpg") || endsWithNoCase(name, ".jpeg");
 }
 
-bool isIdCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool isIdCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 // A dotted package id such as "com.maker.game": it goes into store and attribution links and into the
 // key-value store's reward keys, so nothing else may pass.
 bool isValidPackageId(const std::string& id) {
-    if (id.empty() || id.size() > kMaxNameLength || !std::isalpha(static_cast<unsigned char>(id[0]))) return false;
+    if (id.empty() || id.size() > kMaxNameLength || !std::isalpha(static_cast<unsigned char>(id[0])))
+        return false;
     bool sawDot = false;
     for (std::size_t i = 0; i < id.size(); ++i) {
         if (id[i] == '.') {
@@ -101,21 +107,12 @@ std::string stringMember(const rapidjson::Value& object, const char* name) {
 
 bool isCompleteApp(const rapidjson::Value& element) {
     if (!element.IsObject()) return false;
-    for (const char* member : {"packege", "name", "interstitial", "interstitial_2", "moreicon", "moreicon_2"}) {
+    for (const char* member :
+         {"packege", "name", "interstitial", "interstitial_2", "moreicon", "moreicon_2"}) {
         if (!element.HasMember(member)) return false;
     }
     return element["packege"].IsString() && element["name"].IsString();
 }
-
-// The engine offers no shared random engine yet; this one plays its part for the choice of an app.
-std::mt19937& sharedRandomEngine() {
-    static std::mt19937 engine;
-    return engine;
-}
-
-void openUrl(const std::string& link) { (void)link; }  // DEV: engine URL opener pending
-
-int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(sharedRandomEngine()); }
 
 }  // namespace
 
@@ -124,7 +121,9 @@ RkAppsLinked::Settings& RkAppsLinked::settings() {
     return current;
 }
 
-void RkAppsLinked::restoreSettings() { settings() = buildSettings(); }
+void RkAppsLinked::restoreSettings() {
+    settings() = buildSettings();
+}
 
 RkAppsLinked* RkAppsLinked::getInstance() {
     if (!m_sIntance) m_sIntance = new RkAppsLinked();
@@ -285,12 +284,12 @@ std::vector<int> RkAppsLinked::candidates(bool needInterstitial) const {
 // The first candidate wins 51 draws out of 101; the others share the rest evenly.
 int RkAppsLinked::chooseAmong(const std::vector<int>& found, bool logFirst) const {
     if (found.empty()) return -1;
-    int r = uniform(0, 100);
+    int r = eng::RandomEngine::uniformInt(0, 100);
     if (r < 51 || found.size() == 1) {
         if (logFirst) Rklog::v("get app with name: %s", apps[found[0]]->name.c_str());
         return found[0];
     }
-    return found[uniform(1, static_cast<int>(found.size()) - 1)];
+    return found[eng::RandomEngine::uniformInt(1, static_cast<int>(found.size()) - 1)];
 }
 
 RkAppsLinked::AppPtr RkAppsLinked::getAppData() {
@@ -300,9 +299,13 @@ RkAppsLinked::AppPtr RkAppsLinked::getAppData() {
     return chosen < 0 ? nullptr : apps[chosen];
 }
 
-int RkAppsLinked::getRandomAppIndex() { return chooseAmong(candidates(false), true); }
+int RkAppsLinked::getRandomAppIndex() {
+    return chooseAmong(candidates(false), true);
+}
 
-int RkAppsLinked::getRandomAppIndexInter() { return chooseAmong(candidates(true), true); }
+int RkAppsLinked::getRandomAppIndexInter() {
+    return chooseAmong(candidates(true), true);
+}
 
 bool RkAppsLinked::isAppInstalled(const RkAppData& app) const {
     return RkPlatform::getInstance()->isAppInstalled(app.package);
@@ -359,7 +362,7 @@ void RkAppsLinked::openOtherApp(const RkAppData& app) {
     if (isAppInstalled(app)) {
         RkPlatform::getInstance()->openOtherApp(app.package);
     } else {
-        openUrl(link);
+        eng::UrlOpener::open(link);
     }
 }
 

@@ -125,9 +125,11 @@ private:
     // Views.
     eng::Node* buildIconGrid(bool reward);
     eng::Node* buildSingleIcon(const std::string& fileName, bool playIn);
-    void showRewardState(eng::Node* entry, const RkAppData& app, const std::string& labelName, bool listLabel) const;
+    void showRewardState(eng::Node* entry, const RkAppData& app, const std::string& labelName,
+                         bool listLabel) const;
     void onRewardTap(eng::Node* entry, const AppPtr& app, const std::string& labelName, bool listLabel);
-    eng::Node* wrapInPopup(const std::string& popupFile, eng::Node* content, float yOffset, bool withDescription);
+    eng::Node* wrapInPopup(const std::string& popupFile, eng::Node* content, float yOffset,
+                           bool withDescription);
 
     static RkAppsLinked* m_sIntance;
 };

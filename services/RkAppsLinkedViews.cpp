@@ -2,8 +2,6 @@
 // designer files, with open, reward and close taps.
 #include "services/RkAppsLinked.h"
 
-#include <cmath>
-
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
@@ -198,7 +196,8 @@ eng::Node* createdDefaultNodeByDesignerFile(const std::string& fileName) {
     eng::Node* popup = promo->createNodeWithResolution(fileName);
     eng::RefPtr<eng::Timeline> timeline = promo->creatTimeLineWithResolution(fileName);
     auto* close = findAs<eng::ui::Button>(findNode(popup, "image"), "btn_close");
-    if (!require(popup && timeline, fileName, "root") || !require(close, fileName, "image/btn_close")) return nullptr;
+    if (!require(popup && timeline, fileName, "root") || !require(close, fileName, "image/btn_close"))
+        return nullptr;
     popup->runAction(timeline.get());
     if (promo->animated) {
         timeline->play("in", false);
@@ -216,7 +215,8 @@ eng::Node* createdDefaultNodeByDesignerFile(const std::string& fileName) {
         }
         close->setEnabled(false);
         if (owner->animated) timeline->play("out", false);
-        popup->runAction(eng::Sequence::create(eng::DelayTime::create(kCloseDelay), eng::RemoveSelf::create()));
+        popup->runAction(
+            eng::Sequence::create(eng::DelayTime::create(kCloseDelay), eng::RemoveSelf::create()));
     });
     return popup;
 }
@@ -240,7 +240,8 @@ eng::Node* RkAppsLinked::getMoreGameListViewRewardDefault() {
     eng::Node* list = native ? getMoreGameListViewRewardWithNativeAd() : getMoreGameListViewReward();
     eng::Node* popup = wrapInPopup("moregame_reward_list_default.csb", list, 40, true);
     onClose = [] {
-        if (RkGame::getInstance()->isRewardMoreGameNative) RkAdsManager::getInstance()->setNativeAdVisible(false);
+        if (RkGame::getInstance()->isRewardMoreGameNative)
+            RkAdsManager::getInstance()->setNativeAdVisible(false);
     };
     return popup;
 }
@@ -268,12 +269,12 @@ eng::Node* RkAppsLinked::getMoreGamePageViewInters() {
     if (apps.empty()) return nullptr;
     Pages pages;
     if (!takePages(createNodeWithResolution(file), file, pageIndexColor, pages)) return nullptr;
-    const float half = std::floor(apps.size() / 2.0f);
+    const long half = static_cast<long>(apps.size()) / 2;
     for (const AppPtr& app : apps) {
         eng::Sprite* sprite = getSpriteFromUrl(app->interstitialUrl);
         if (!sprite) continue;
         long index = static_cast<long>(pages.view->getPages().size());
-        Widget* page = addPage(pages, index, (index - half) * kDotSpacing);
+        Widget* page = addPage(pages, index, static_cast<float>(index - half) * kDotSpacing);
         sprite->setPosition(centreOf(page));
         page->addChild(sprite);
         onTap(page, opener(app));
@@ -282,9 +283,13 @@ eng::Node* RkAppsLinked::getMoreGamePageViewInters() {
     return pages.root;
 }
 
-eng::Node* RkAppsLinked::getMoreGamePageViewIcon() { return buildIconGrid(false); }
+eng::Node* RkAppsLinked::getMoreGamePageViewIcon() {
+    return buildIconGrid(false);
+}
 
-eng::Node* RkAppsLinked::getMoreGamePageViewReward() { return buildIconGrid(true); }
+eng::Node* RkAppsLinked::getMoreGamePageViewReward() {
+    return buildIconGrid(true);
+}
 
 // Records take the slots in list order (for rewards, only those not yet rewarded); a record without an
 // icon file leaves its slot empty.
@@ -295,7 +300,7 @@ eng::Node* RkAppsLinked::buildIconGrid(bool reward) {
     eng::Node* icon = findNode(root, "icon");
     if (!takePages(root, file, pageIndexColor, pages) || !require(icon, file, "icon")) return nullptr;
     const Grid grid = gridFor(landscape, reward);
-    const float pagesAcross = std::floor(static_cast<float>(apps.size() / grid.perPage));
+    const int pagesAcross = static_cast<int>(apps.size()) / grid.perPage;
     Widget* page = nullptr;
     int position = 0;
     for (const AppPtr& app : apps) {
@@ -315,12 +320,15 @@ eng::Node* RkAppsLinked::buildIconGrid(bool reward) {
         if (reward) {
             showRewardState(entry, *app, "lb_reward", false);
             if (!installed && image) image->setOpacity(220);
-            onTap(dynamic_cast<Widget*>(image), [entry, app] {
-                RkAppsLinked::getInstance()->onRewardTap(entry, app, "lb_reward", false);
-            }, image);
+            onTap(
+                dynamic_cast<Widget*>(image),
+                [entry, app] { RkAppsLinked::getInstance()->onRewardTap(entry, app, "lb_reward", false); },
+                image);
         } else {
-            if (installed) setVisible(entry, "image_download", false);
-            else if (image) image->setOpacity(200);
+            if (installed)
+                setVisible(entry, "image_download", false);
+            else if (image)
+                image->setOpacity(200);
             onTap(dynamic_cast<Widget*>(image), opener(app), image);
         }
     }
@@ -340,7 +348,8 @@ void RkAppsLinked::showRewardState(eng::Node* entry, const RkAppData& app, const
     setText(entry, labelName, installed ? "+" + std::to_string(rewardAmount) : "Install");
 }
 
-void RkAppsLinked::onRewardTap(eng::Node* entry, const AppPtr& app, const std::string& labelName, bool listLabel) {
+void RkAppsLinked::onRewardTap(eng::Node* entry, const AppPtr& app, const std::string& labelName,
+                               bool listLabel) {
     if (isAppInstalled(*app)) {
         if (onReward) {
             std::function<void()> callback = onReward;
@@ -351,12 +360,14 @@ void RkAppsLinked::onRewardTap(eng::Node* entry, const AppPtr& app, const std::s
         return;
     }
     openOtherApp(*app);
-    entry->schedule([entry, app, labelName, listLabel](float) {
-        RkAppsLinked* owner = RkAppsLinked::getInstance();
-        if (!owner->isAppInstalled(*app)) return;
-        owner->showRewardState(entry, *app, labelName, listLabel);
-        entry->unschedule("schedule_download");
-    }, kInstallCheckInterval, "schedule_download");
+    entry->schedule(
+        [entry, app, labelName, listLabel](float) {
+            RkAppsLinked* owner = RkAppsLinked::getInstance();
+            if (!owner->isAppInstalled(*app)) return;
+            owner->showRewardState(entry, *app, labelName, listLabel);
+            entry->unschedule("schedule_download");
+        },
+        kInstallCheckInterval, "schedule_download");
 }
 
 // ---- Lists -----------------------------------------------------------------------------------------------
@@ -400,7 +411,8 @@ eng::Node* RkAppsLinked::getMoreGameListViewReward() {
         loadPicture(findNode(row, "image"), path);
         setText(row, "lb_name", shortName(app->name));
         showRewardState(row, *app, "lb_cta", true);
-        onTap(row, [row, app] { RkAppsLinked::getInstance()->onRewardTap(row, app, "lb_cta", true); }, row);
+        onTap(
+            row, [row, app] { RkAppsLinked::getInstance()->onRewardTap(row, app, "lb_cta", true); }, row);
         list->pushBackCustomItem(row);
         eng::Vec2 world;
         if (eng::Node* download = findNode(row, "image_download")) {
@@ -428,10 +440,12 @@ eng::Node* RkAppsLinked::getMoreGameListViewRewardWithNativeAd() {
     list->insertCustomItem(item, 0);
     RkAdsManager* ads = RkAdsManager::getInstance();
     ads->setNativeAdPositionWithNode(item, kNativeAdName, 1.0f);
-    root->scheduleOnce([item](float) {
-        RkAdsManager::getInstance()->setNativeAdVisible(true);
-        RkAdsManager::getInstance()->setNativeAdPositionWithNode(item, kNativeAdName, 1.0f);
-    }, kNativeAdDelay, "show_native_ad");
+    root->scheduleOnce(
+        [item](float) {
+            RkAdsManager::getInstance()->setNativeAdVisible(true);
+            RkAdsManager::getInstance()->setNativeAdPositionWithNode(item, kNativeAdName, 1.0f);
+        },
+        kNativeAdDelay, "show_native_ad");
     list->addEventListener([list, item](eng::Ref*, eng::ui::ScrollView::EventType) {
         RkAdsManager* manager = RkAdsManager::getInstance();
         int limit = static_cast<int>(item->getContentSize().width - 20);
@@ -457,25 +471,31 @@ eng::Node* RkAppsLinked::getMoreGameListViewIconDefault() {
         body->addChild(list);
     }
     panel->setVisible(false);
-    panel->scheduleOnce([panel, timeline](float) {
-        panel->setVisible(true);
-        panel->runAction(timeline.get());
-        RkAppsLinked* owner = RkAppsLinked::getInstance();
-        if (!owner->animated) return;
-        eng::Size visible = eng::Director::getInstance()->getVisibleSize();
-        int halfWidth = static_cast<int>(visible.width) / 2;
-        int halfHeight = static_cast<int>(visible.height) / 2;
-        const eng::Vec2& at = panel->getPosition();
-        const char* clip = nullptr;
-        if (owner->landscape) {
-            if (at.x < halfWidth) clip = "in_left";
-            else if (at.x > halfWidth) clip = "in_right";
-        } else {
-            if (at.y > halfHeight) clip = "in_top";
-            else if (at.y < halfHeight) clip = "in_bottom";
-        }
-        if (clip) timeline->play(clip, false);
-    }, kEntranceDelay, "moregame_entrance");
+    panel->scheduleOnce(
+        [panel, timeline](float) {
+            panel->setVisible(true);
+            panel->runAction(timeline.get());
+            RkAppsLinked* owner = RkAppsLinked::getInstance();
+            if (!owner->animated) return;
+            eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+            int halfWidth = static_cast<int>(visible.width) / 2;
+            int halfHeight = static_cast<int>(visible.height) / 2;
+            const eng::Vec2& at = panel->getPosition();
+            const char* clip = nullptr;
+            if (owner->landscape) {
+                if (at.x < halfWidth)
+                    clip = "in_left";
+                else if (at.x > halfWidth)
+                    clip = "in_right";
+            } else {
+                if (at.y > halfHeight)
+                    clip = "in_top";
+                else if (at.y < halfHeight)
+                    clip = "in_bottom";
+            }
+            if (clip) timeline->play(clip, false);
+        },
+        kEntranceDelay, "moregame_entrance");
     return panel;
 }
 
@@ -496,9 +516,13 @@ eng::Node* RkAppsLinked::getMoreGameInters() {
     return root;
 }
 
-eng::Node* RkAppsLinked::getMoreIcon() { return buildSingleIcon("tarvik/moregame_icon.csb", false); }
+eng::Node* RkAppsLinked::getMoreIcon() {
+    return buildSingleIcon("tarvik/moregame_icon.csb", false);
+}
 
-eng::Node* RkAppsLinked::getMoreIconDefault() { return buildSingleIcon("tarvik/moregame_icon_default.csb", true); }
+eng::Node* RkAppsLinked::getMoreIconDefault() {
+    return buildSingleIcon("tarvik/moregame_icon_default.csb", true);
+}
 
 eng::Node* RkAppsLinked::buildSingleIcon(const std::string& fileName, bool playIn) {
     int index = getRandomAppIndex();

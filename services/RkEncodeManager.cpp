@@ -2,8 +2,8 @@
 #include "services/RkEncodeManager.h"
 
 #include <algorithm>
-#include <random>
 
+#include "engine/platform/RandomEngine.h"
 #include "services/RkUtils.h"
 
 namespace {
@@ -32,10 +32,7 @@ RkEncodeManager::Key keyOf(const std::string& key) {
 }
 
 std::size_t noisePosition(std::size_t fillerLength) {
-    // The engine has no shared random engine yet; this one stands in for it for the noise positions.
-    static std::mt19937 engine;
-    std::uniform_int_distribution<std::size_t> pick(1, fillerLength - 20);
-    return pick(engine);
+    return static_cast<std::size_t>(eng::RandomEngine::uniformInt(1, static_cast<int>(fillerLength) - 20));
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The remote configuration: request, completion, reply application and the cached fallback reply.
 #include "services/RkGame.h"
 
-#include <cstdio>
-#include <stdexcept>
-
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include <cstdio>
+#include <stdexcept>
 
 #include "engine/io/UserDefault.h"
 #include "engine/network/HttpClient.h"
@@ -66,7 +66,9 @@ RkGame::Settings& RkGame::settings() {
     return current;
 }
 
-void RkGame::restoreSettings() { settings() = buildSettings(); }
+void RkGame::restoreSettings() {
+    settings() = buildSettings();
+}
 
 RkGame* RkGame::getInstance() {
     if (!m_sIntance) m_sIntance = new RkGame();
@@ -153,7 +155,8 @@ bool RkGame::handleData(const std::string& text) {
         readFlag(settingsObject, "isUseAdmob", isUseAdmob);
         readFlag(settingsObject, "isRewardMoreGameNative", isRewardMoreGameNative);
         auto inters = settingsObject.FindMember("numberShowInters");
-        if (inters != settingsObject.MemberEnd() && inters->value.IsInt()) numberShowInters = inters->value.GetInt();
+        if (inters != settingsObject.MemberEnd() && inters->value.IsInt())
+            numberShowInters = inters->value.GetInt();
         auto admob = settingsObject.FindMember("isUseAdmob");
         if (admob != settingsObject.MemberEnd() && admob->value.IsBool()) {
             RkAdsManager::getInstance()->setUseAdmob(admob->value.GetBool());

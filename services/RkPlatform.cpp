@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "engine/io/Log.h"
+#include "engine/platform/UrlOpener.h"
 #include "host/HostClasses.h"
 #include "host/HostMethods.h"
 #include "services/Config.h"
@@ -134,8 +135,9 @@ std::string RkPlatform::storePageUri(const std::string& packageId) {
 }
 
 void RkPlatform::openOtherApp(const std::string& packageId) {
-    // The engine offers no URL opener yet: say so rather than pretend the page was opened.
-    eng::log("RkPlatform: no URL opener, not opened: %s", storePageUri(packageId).c_str());
+    if (!eng::UrlOpener::open(storePageUri(packageId))) {
+        eng::log("RkPlatform: the store page could not be opened");
+    }
 }
 
 void RkPlatform::callBackToC(const eng::Value& value, const std::string& name) {

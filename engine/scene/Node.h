@@ -50,8 +50,9 @@ public:
 
     // First direct child (insertion order) with the name or tag; nullptr when none. The empty name is a
     // name like any other: it finds the first child without a name.
-    Node* getChildByName(const std::string& name) const;
-    Node* getChildByTag(int tag) const;
+    // Virtual so that containers which keep their content in an inner node can answer for it.
+    virtual Node* getChildByName(const std::string& name) const;
+    virtual Node* getChildByTag(int tag) const;
     const Vector<Node*>& getChildren() const { return _children; }
     std::size_t getChildrenCount() const { return _children.size(); }
     // The children in draw order: by local z-order, equal z by arrival.
@@ -67,8 +68,8 @@ public:
     virtual void removeFromParentAndCleanup(bool cleanup);
     // A node that is not a child of this one is ignored.
     virtual void removeChild(Node* child, bool cleanup = true);
-    void removeChildByName(const std::string& name, bool cleanup = true);
-    void removeChildByTag(int tag, bool cleanup = true);
+    virtual void removeChildByName(const std::string& name, bool cleanup = true);
+    virtual void removeChildByTag(int tag, bool cleanup = true);
     virtual void removeAllChildren();  // with cleanup
     virtual void removeAllChildrenWithCleanup(bool cleanup);
 

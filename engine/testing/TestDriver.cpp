@@ -1,4 +1,5 @@
 // Drives the engine from tests: frames, time, input, node look-up by path, pinned clock and seed.
+#include "engine/platform/RandomEngine.h"
 #include "engine/testing/TestDriver.h"
 
 #include <cmath>
@@ -115,6 +116,9 @@ void TestDriver::pinClock(double epochSeconds) { Clock::pin(epochSeconds); }
 
 void TestDriver::unpinClock() { Clock::unpin(); }
 
-void TestDriver::pinRandomSeed(unsigned int seed) { std::srand(seed); }
+void TestDriver::pinRandomSeed(unsigned int seed) {
+    std::srand(seed);
+    RandomEngine::seed(seed);
+}
 
 }  // namespace eng

@@ -47,7 +47,7 @@ public:
 
     static void pinClock(double epochSeconds);
     static void unpinClock();
-    // std::srand(seed).
+    // std::srand(seed) and the shared RandomEngine.
     static void pinRandomSeed(unsigned int seed);
 
     int getFramesStepped() const { return _frames; }

@@ -70,10 +70,10 @@ public:
     void removeChild(Node* child, bool cleanup = true) override;
     void removeAllChildren() override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
-    Node* getChildByName(const std::string& name) const;
-    Node* getChildByTag(int tag) const;
-    void removeChildByName(const std::string& name, bool cleanup = true);
-    void removeChildByTag(int tag, bool cleanup = true);
+    Node* getChildByName(const std::string& name) const override;
+    Node* getChildByTag(int tag) const override;
+    void removeChildByName(const std::string& name, bool cleanup = true) override;
+    void removeChildByTag(int tag, bool cleanup = true) override;
     const Vector<Node*>& getChildren() const;
     std::size_t getChildrenCount() const;
 

@@ -91,6 +91,25 @@ TEST_F(FactoryTest, GivenBackNodeIsHiddenAndReturnedVisibleWithItsParent) {
     parent->release();
 }
 
+TEST_F(FactoryTest, NodeGivenBackTwiceIsPooledOnceAndACleanedUpTimelineRunsAgain) {
+    eng::Node* parent = eng::Node::create();
+    parent->retain();
+    eng::Node* node = factory->getNode("cos/thing.csb");
+    auto* timeline = dynamic_cast<eng::Timeline*>(node->getUserObject());
+    ASSERT_NE(timeline, nullptr);
+    timeline->gotoFrameAndPause(12);
+    parent->addChild(node);
+    node->removeFromParent();  // clean-up stops the timeline
+    EXPECT_EQ(timeline->getTarget(), nullptr);
+    factory->addToStore("cos/thing.csb", node);
+    factory->addToStore("cos/thing.csb", node);
+    EXPECT_EQ(factory->getStoreSize("cos/thing.csb"), 1u);
+    EXPECT_EQ(factory->getNode("cos/thing.csb"), node);
+    EXPECT_EQ(timeline->getTarget(), node);
+    EXPECT_EQ(timeline->getCurrentFrame(), 12);
+    parent->release();
+}
+
 TEST_F(FactoryTest, InitEmptiesPoolsButKeepsBytesAndMaps) {
     factory->addToStore("cos/thing.csb");
     ASSERT_TRUE(factory->addTmx("maps/map1.tmx"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ServiceTestSupport.h"
+#include "engine/platform/UrlOpener.h"
 #include "host/HostClasses.h"
 #include "host/HostMethods.h"
 #include "services/RkAdsManager.h"
@@ -101,10 +102,11 @@ TEST_F(PlatformTest, ActionsReachTheHostWithTheirArguments) {
 
 TEST_F(PlatformTest, StorePagesNameTheGameOrTheOtherPackage) {
     EXPECT_EQ(RkPlatform::storePageUri("com.other.game"), "market://details?id=com.other.game");
+    eng::UrlOpener::clear();
     RkUtils::getInstance()->rateGame();
-    EXPECT_TRUE(eng::LogRecord::contains("market://details?id=" + Config::GAME_PACKAGE_NAME));
     platform()->openOtherApp("com.other.game");
-    EXPECT_TRUE(eng::LogRecord::contains("market://details?id=com.other.game"));
+    EXPECT_EQ(eng::UrlOpener::opened(), (std::vector<std::string>{"market://details?id=" + Config::GAME_PACKAGE_NAME,
+                                                                  "market://details?id=com.other.game"}));
     EXPECT_TRUE(texts().empty());
 }
 

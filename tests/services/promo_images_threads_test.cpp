@@ -60,7 +60,8 @@ TEST_F(PromoImagesTest, EachImageIsDownloadedOnceAndThenReadFromTheCache) {
     EXPECT_EQ(promo()->downloadsInFlight, 0);
     EXPECT_EQ(promo()->lastResponseCode, 200);
     EXPECT_TRUE(promo()->isLoadedComplete());
-    for (const char* name : {"one.png", "one_full.png", "one_2.png", "two.png", "two_full.png", "two_2.png"}) {
+    for (const char* name :
+         {"one.png", "one_full.png", "one_2.png", "two.png", "two_full.png", "two_2.png"}) {
         EXPECT_TRUE(cached(name)) << name;
     }
     EXPECT_TRUE(hostLogHas("i:load one.png completed"));
@@ -99,9 +100,10 @@ TEST_F(PromoImagesTest, AtMostSixDownloadsRunAndTheRestWaitsForALaterUpdate) {
 
 TEST_F(PromoImagesTest, HostileAddressesAreRefusedBeforeAnyRequest) {
     std::string prefix = uploadUrl("");
-    std::string list = listOf(app("a.one", prefix + "../escape.png", prefix + "sub/dir.png", prefix + "UserDefault.xml") +
-                              "," + app("a.two", "http://127.0.0.1:1/api/data/upload/other.png",
-                                        "file:///etc/passwd.png", prefix + "..%2fx.png"));
+    std::string list = listOf(
+        app("a.one", prefix + "../escape.png", prefix + "sub/dir.png", prefix + "UserDefault.xml") + "," +
+        app("a.two", "http://127.0.0.1:1/api/data/upload/other.png", "file:///etc/passwd.png",
+            prefix + "..%2fx.png"));
     promo()->handleAppData(list);
     ASSERT_TRUE(settle());
     EXPECT_EQ(promo()->getTotalAppLink(), 2) << "the apps stay, without their images";
@@ -122,7 +124,8 @@ TEST_F(PromoImagesTest, BrokenDownloadsAreLoggedAndNothingIsSaved) {
     const Case cases[] = {
         {"garbage.png", 200, "these bytes are no picture", "e:Error create file from data"},
         {"missing.png", 404, "", "e:error buffer: HTTP status 404"},
-        {"huge.png", 200, std::string(64 * 1024, 'x'), "e:error buffer: response larger than the limit of 2048 bytes"},
+        {"huge.png", 200, std::string(64 * 1024, 'x'),
+         "e:error buffer: response larger than the limit of 2048 bytes"},
     };
     for (const Case& c : cases) {
         forget();

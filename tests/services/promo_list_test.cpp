@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/io/UserDefault.h"
+#include "engine/platform/RandomEngine.h"
+#include "engine/platform/UrlOpener.h"
 #include "services/Config.h"
 #include "support/http_fixture_services.h"
 
@@ -18,7 +20,9 @@ std::string app(const std::string& package, const std::string& name, const std::
            R"(","interstitial_2":")" + inters2 + R"(","moreicon":"","moreicon_2":""})";
 }
 
-std::string listOf(const std::string& elements) { return R"({"otherapp":[)" + elements + "]}"; }
+std::string listOf(const std::string& elements) {
+    return R"({"otherapp":[)" + elements + "]}";
+}
 
 class PromoListTest : public RemoteServiceTest {
 protected:
@@ -30,7 +34,9 @@ protected:
         return out;
     }
 
-    static void install(const std::string& package) { host::SimulatedHost::answers().installedApps.insert(package); }
+    static void install(const std::string& package) {
+        host::SimulatedHost::answers().installedApps.insert(package);
+    }
 };
 
 TEST_F(PromoListTest, OrientationPicksTheFullScreenImage) {
@@ -39,10 +45,12 @@ TEST_F(PromoListTest, OrientationPicksTheFullScreenImage) {
         bool landscape;
         const char* inters;
     };
-    for (const Case& c : {Case{1280, 720, true, "L"}, Case{720, 1280, false, "P"}, Case{720, 720, false, "P"}}) {
+    for (const Case& c :
+         {Case{1280, 720, true, "L"}, Case{720, 1280, false, "P"}, Case{720, 720, false, "P"}}) {
         RkAppsLinked::destroyInstance();
         setFrame(c.width, c.height);
-        promo()->handleAppData(listOf(app("a.one", "One") + "," + app("a.two", "Two") + "," + app("a.three", "Three")));
+        promo()->handleAppData(
+            listOf(app("a.one", "One") + "," + app("a.two", "Two") + "," + app("a.three", "Three")));
         EXPECT_EQ(promo()->landscape, c.landscape);
         ASSERT_EQ(promo()->appCount, 3);
         for (const auto& record : promo()->apps) EXPECT_EQ(record->interstitialUrl, c.inters);
@@ -50,12 +58,15 @@ TEST_F(PromoListTest, OrientationPicksTheFullScreenImage) {
 }
 
 TEST_F(PromoListTest, IncompleteOrUnsafeElementsAreSkippedAndTheOrderKept) {
-    std::string noIcon2 = R"({"packege":"b.no","name":"N","interstitial":"","interstitial_2":"","moreicon":""})";
-    std::string numberPackage = R"({"packege":7,"name":"N","interstitial":"","interstitial_2":"","moreicon":"","moreicon_2":""})";
-    std::string numberUrls = R"({"packege":"b.urls","name":"U","interstitial":1,"interstitial_2":2,"moreicon":[],"moreicon_2":{}})";
+    std::string noIcon2 =
+        R"({"packege":"b.no","name":"N","interstitial":"","interstitial_2":"","moreicon":""})";
+    std::string numberPackage =
+        R"({"packege":7,"name":"N","interstitial":"","interstitial_2":"","moreicon":"","moreicon_2":""})";
+    std::string numberUrls =
+        R"({"packege":"b.urls","name":"U","interstitial":1,"interstitial_2":2,"moreicon":[],"moreicon_2":{}})";
     promo()->handleAppData(listOf(app("a.first", "F") + "," + noIcon2 + "," + numberPackage + ",3,\"x\"," +
-                                  app("../etc", "T") + "," + app("a b.c", "S") + "," + app("a.b?x=1", "Q") + "," +
-                                  app("nodots", "D") + "," + numberUrls + "," + app("a.last", "L")));
+                                  app("../etc", "T") + "," + app("a b.c", "S") + "," + app("a.b?x=1", "Q") +
+                                  "," + app("nodots", "D") + "," + numberUrls + "," + app("a.last", "L")));
     EXPECT_EQ(packages(), (std::vector<std::string>{"a.first", "b.urls", "a.last"}));
     EXPECT_EQ(promo()->appCount, 3);
     EXPECT_EQ(promo()->apps[1]->iconUrl, "");
@@ -76,8 +87,8 @@ TEST_F(PromoListTest, EachUpdateReplacesTheListAndRecordsOutliveIt) {
         const char* text;
         bool logged;
     };
-    for (const Case& c : {Case{"not json", false}, Case{"{}", false}, Case{R"({"otherapp":{}})", true},
-                          Case{"[1]", false}}) {
+    for (const Case& c :
+         {Case{"not json", false}, Case{"{}", false}, Case{R"({"otherapp":{}})", true}, Case{"[1]", false}}) {
         forget();
         promo()->handleAppData(listOf(app("c.new", "New")));
         promo()->handleAppData(c.text);
@@ -116,8 +127,8 @@ TEST_F(PromoListTest, TheChoiceSkipsInstalledAppsAndFavoursTheFirst) {
     EXPECT_EQ(promo()->getAppData(), nullptr);
     EXPECT_EQ(promo()->getRandomAppIndex(), -1);
 
-    promo()->handleAppData(listOf(app("a.one", "One") + "," + app("a.two", "Two") + "," + app("a.three", "Three") +
-                                  "," + app("a.four", "Four", "", "")));
+    promo()->handleAppData(listOf(app("a.one", "One") + "," + app("a.two", "Two") + "," +
+                                  app("a.three", "Three") + "," + app("a.four", "Four", "", "")));
     install("a.one");
     install("a.two");
     install("a.three");
@@ -128,6 +139,7 @@ TEST_F(PromoListTest, TheChoiceSkipsInstalledAppsAndFavoursTheFirst) {
     EXPECT_EQ(promo()->getAppData(), nullptr);
 
     host::SimulatedHost::answers().installedApps = {"a.one"};
+    eng::RandomEngine::seed(7);
     std::map<int, int> counts;
     const int draws = 20000;
     for (int i = 0; i < draws; ++i) ++counts[promo()->getRandomAppIndex()];
@@ -145,7 +157,8 @@ TEST_F(PromoListTest, TheChoiceSkipsInstalledAppsAndFavoursTheFirst) {
 }
 
 TEST_F(PromoListTest, LookUpsByIndexAndPackage) {
-    promo()->handleAppData(listOf(app("a.one", "One") + "," + app("a.two", "Two") + "," + app("a.one", "Again")));
+    promo()->handleAppData(
+        listOf(app("a.one", "One") + "," + app("a.two", "Two") + "," + app("a.one", "Again")));
     EXPECT_EQ(promo()->getAppDataAt(-1), nullptr);
     EXPECT_EQ(promo()->getAppDataAt(3), nullptr);
     EXPECT_EQ(promo()->getAppDataAt(1)->name, "Two");
@@ -173,6 +186,26 @@ TEST_F(PromoListTest, LinksGoToTheStoreOrThroughTheAttributionService) {
     EXPECT_EQ(promo()->getAppLinkUrl(record), "https://attribution.example/x.y?pid=Dead%20Streets%26more");
     record.package = "x.y&evil=1";
     EXPECT_EQ(promo()->getAppLinkUrl(record), "");
+}
+
+TEST_F(PromoListTest, OpeningUsesTheLinkUnlessTheAppIsInstalled) {
+    eng::UrlOpener::clear();
+    RkAppData record{"X", "x.y", "", "", ""};
+    RkGame::getInstance()->isAppflyer = true;
+    promo()->openOtherApp(record);
+    EXPECT_EQ(eng::UrlOpener::opened(), std::vector<std::string>{"https://app.appsflyer.com/x.y?pid="});
+
+    eng::UrlOpener::clear();
+    install("x.y");
+    promo()->openOtherApp(record);
+    EXPECT_EQ(eng::UrlOpener::opened(), std::vector<std::string>{"market://details?id=x.y"})
+        << "the installed app's own store page, not the attribution link";
+
+    eng::UrlOpener::clear();
+    record.package = "x.y/../../z";
+    promo()->openOtherApp(record);
+    EXPECT_TRUE(eng::UrlOpener::opened().empty());
+    EXPECT_TRUE(hostLogHas("e:promoted app not opened: its package id is not a plain dotted id"));
 }
 
 TEST_F(PromoListTest, LoadedCompleteNeedsAHandledListWithNothingInFlight) {

@@ -8,6 +8,7 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/Button.h"
@@ -82,8 +83,9 @@ protected:
             write(folder, "moregame_reward.csb", pageFile("pv_reward", kRewardIcon));
             write(folder, "moregame_reward_list.csb", kRewardList);
             write(folder, "moregame_listview.csb", kIconList);
-            write(folder, "moregame_inters.csb",
-                  R"({"root":{"type":"Node","children":[{"type":"Layout","name":"panel","size":[1280,720]}]}})");
+            write(
+                folder, "moregame_inters.csb",
+                R"({"root":{"type":"Node","children":[{"type":"Layout","name":"panel","size":[1280,720]}]}})");
             write(folder, "moregame_listview_default.csb", kListPanel);
             for (const char* popup : {"moregame_reward_list_default.csb", "moregame_reward_default.csb",
                                       "moregame_inters_default.csb", "moregame_pageview_icon_default.csb",
@@ -91,10 +93,12 @@ protected:
                 write(folder, popup, kPopup);
             }
         }
-        std::string icon = R"({"type":"Node","name":"node","children":[{"type":"ImageView","name":"image","size":[100,100]}]})";
+        std::string icon =
+            R"({"type":"Node","name":"node","children":[{"type":"ImageView","name":"image","size":[100,100]}]})";
         write("tarvik", "moregame_icon.csb", R"({"root":{"type":"Node","children":[)" + icon + "]}}");
-        write("tarvik", "moregame_icon_default.csb", R"({"root":{"type":"Node","children":[)" + icon +
-              R"(]},"timeline":{"duration":30,"clips":[{"name":"in","start":0,"end":30}]}})");
+        write("tarvik", "moregame_icon_default.csb",
+              R"({"root":{"type":"Node","children":[)" + icon +
+                  R"(]},"timeline":{"duration":30,"clips":[{"name":"in","start":0,"end":30}]}})");
         write("tarvik", "ads_native_1.csb",
               R"({"root":{"type":"Node","children":[{"type":"Layout","name":"item","size":[600,120]}]}})");
         eng::FileUtils::getInstance()->setResourceRoot(_res);
@@ -134,13 +138,16 @@ protected:
     void loadNumbered(int count, int withoutIcon = -1) {
         std::vector<std::string> elements;
         for (int i = 0; i < count; ++i) {
-            elements.push_back(app("app.n" + std::to_string(i), "App " + std::to_string(i), i != withoutIcon));
+            elements.push_back(
+                app("app.n" + std::to_string(i), "App " + std::to_string(i), i != withoutIcon));
         }
         load(elements);
     }
 
     static RkAppsLinked* promo() { return RkAppsLinked::getInstance(); }
-    static void install(const std::string& package) { host::SimulatedHost::answers().installedApps.insert(package); }
+    static void install(const std::string& package) {
+        host::SimulatedHost::answers().installedApps.insert(package);
+    }
     static eng::Node* child(eng::Node* root, const std::string& name) {
         if (!root) return nullptr;
         for (eng::Node* c : root->getChildren()) {
@@ -158,8 +165,12 @@ protected:
         auto* label = dynamic_cast<eng::ui::Text*>(child(root, name));
         return label ? label->getString() : "<none>";
     }
-    static eng::ui::PageView* pagesOf(eng::Node* root) { return dynamic_cast<eng::ui::PageView*>(child(root, "pageview")); }
-    static eng::ui::ListView* listOf(eng::Node* root) { return dynamic_cast<eng::ui::ListView*>(child(root, "listview")); }
+    static eng::ui::PageView* pagesOf(eng::Node* root) {
+        return dynamic_cast<eng::ui::PageView*>(child(root, "pageview"));
+    }
+    static eng::ui::ListView* listOf(eng::Node* root) {
+        return dynamic_cast<eng::ui::ListView*>(child(root, "listview"));
+    }
     void show(eng::Node* node) {
         scene->addChild(node);
         driver.step();
@@ -221,7 +232,8 @@ TEST_F(PromoViewsTest, IconGridPlacesRecordsBySlotAndPage) {
         eng::Node* first = pages->getItem(0);
         ASSERT_EQ(first->getChildrenCount(), static_cast<std::size_t>(c.perPage - 1)) << "slot 1 stays empty";
         EXPECT_EQ(first->getChildren().at(0)->getPosition(), c.first);
-        EXPECT_EQ(first->getChildren().at(1)->getPosition(), c.second + eng::Vec2(170, 0)) << "record 2 keeps slot 2";
+        EXPECT_EQ(first->getChildren().at(1)->getPosition(), c.second + eng::Vec2(170, 0))
+            << "record 2 keeps slot 2";
         EXPECT_EQ(pages->getItem(1)->getChildrenCount(), static_cast<std::size_t>(10 - c.perPage));
         EXPECT_EQ(root->getChildByTag(111)->getPositionX(), c.dotLeft);
         EXPECT_EQ(root->getChildByTag(112)->getPositionX(), -c.dotLeft);
@@ -236,7 +248,8 @@ TEST_F(PromoViewsTest, IconGridPlacesRecordsBySlotAndPage) {
 
 TEST_F(PromoViewsTest, RewardListLeavesOutRewardedAppsAndShortensLongNames) {
     std::string longName = "Zombie Streets Deluxe Edition";  // 29 characters
-    load({app("a.one", longName), app("a.two", "Two"), app("a.three", "Three"), app("a.four", "Four", false)});
+    load(
+        {app("a.one", longName), app("a.two", "Two"), app("a.three", "Three"), app("a.four", "Four", false)});
     promo()->setReceivedRewardApp("a.two", true);
     install("a.three");
     eng::Node* root = promo()->getMoreGameListViewReward();
@@ -290,7 +303,9 @@ TEST_F(PromoViewsTest, RewardTapsPayInstalledAppsOnceAndWatchTheOthersInstall) {
     tap(paid);
     EXPECT_EQ(rewards, 1) << "a hidden row takes no more taps";
 
+    eng::UrlOpener::clear();
     tap(pending);
+    EXPECT_EQ(eng::UrlOpener::opened(), std::vector<std::string>{"market://details?id=a.two"});
     EXPECT_EQ(rewards, 1) << "opening the store pays nothing";
     EXPECT_EQ(text(pending, "lb_cta"), "Install");
     install("a.two");

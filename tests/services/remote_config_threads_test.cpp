@@ -24,19 +24,21 @@ struct Flags {
 };
 
 Flags flagsOf(const RkGame& game) {
-    return {game.isRewardReview, game.isAppflyer,  game.isRewardMoreGame, game.isUseAdmob,
+    return {game.isRewardReview,         game.isAppflyer,       game.isRewardMoreGame, game.isUseAdmob,
             game.isRewardMoreGameNative, game.numberShowInters, game.customJson};
 }
 
 void expectStartValues(const RkGame& game) {
     Flags f = flagsOf(game);
-    EXPECT_FALSE(f.isRewardReview || f.isAppflyer || f.isRewardMoreGame || f.isUseAdmob || f.isRewardMoreGameNative);
+    EXPECT_FALSE(f.isRewardReview || f.isAppflyer || f.isRewardMoreGame || f.isUseAdmob ||
+                 f.isRewardMoreGameNative);
     EXPECT_EQ(f.numberShowInters, -1);
     EXPECT_EQ(f.customJson, "");
 }
 
 std::string cachedReply() {
-    return RkUtils::getInstance()->deCompress(eng::UserDefault::getInstance()->getStringForKey(RkGame::kCacheKey));
+    return RkUtils::getInstance()->deCompress(
+        eng::UserDefault::getInstance()->getStringForKey(RkGame::kCacheKey));
 }
 
 class RemoteConfigTest : public RemoteServiceTest {
@@ -58,7 +60,8 @@ protected:
 TEST_F(RemoteConfigTest, RequestGoesToTheKeyPathWithoutAQueryAndTheKeyStaysOutOfTheLogs) {
     serve(200, "{}");
     fetch();
-    ASSERT_EQ(server.requests(), std::vector<std::string>{"/api/getdata/api_key=7b1e94c0a2f85d3e6c09b47a1f2d8e65&id="});
+    ASSERT_EQ(server.requests(),
+              std::vector<std::string>{"/api/getdata/api_key=7b1e94c0a2f85d3e6c09b47a1f2d8e65&id="});
     EXPECT_EQ(RkGame::getInstance()->requestUrl, server.origin() + server.requests()[0]);
     for (const std::string& line : hostLog()) EXPECT_EQ(line.find("7b1e94c0"), std::string::npos) << line;
     EXPECT_FALSE(eng::LogRecord::contains("7b1e94c0"));
@@ -190,7 +193,8 @@ TEST_F(RemoteConfigTest, AHugeReplyIsCutOffAndTheCacheAppliesInstead) {
 
 TEST_F(RemoteConfigTest, AnOversizedOrDamagedCacheIsRefusedWithALogLine) {
     std::string big = "{\"pad\":\"" + std::string(RkGame::settings().maxReplyBytes, 'x') + "\"}";
-    eng::UserDefault::getInstance()->setStringForKey(RkGame::kCacheKey, RkUtils::getInstance()->compress(big));
+    eng::UserDefault::getInstance()->setStringForKey(RkGame::kCacheKey,
+                                                     RkUtils::getInstance()->compress(big));
     serve(503, "");
     fetch();
     EXPECT_TRUE(hostLogHas("e:configuration reply of "));

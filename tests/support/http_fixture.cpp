@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 
 namespace testsupport {
 
@@ -19,17 +19,24 @@ constexpr std::size_t kMaxRequestHead = 16 * 1024;
 
 const char* reasonFor(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+        case 200:
+            return "OK";
+        case 404:
+            return "Not Found";
+        case 500:
+            return "Internal Server Error";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Status";
     }
 }
 
 }  // namespace
 
-HttpFixture::~HttpFixture() { stop(); }
+HttpFixture::~HttpFixture() {
+    stop();
+}
 
 bool HttpFixture::start() {
     if (running()) return true;
@@ -78,7 +85,9 @@ void HttpFixture::stop() {
     }
 }
 
-std::string HttpFixture::origin() const { return "http://127.0.0.1:" + std::to_string(_port); }
+std::string HttpFixture::origin() const {
+    return "http://127.0.0.1:" + std::to_string(_port);
+}
 
 void HttpFixture::set(const std::string& path, const HttpReply& reply) {
     std::lock_guard<std::mutex> lock(_mutex);
@@ -178,7 +187,8 @@ void HttpFixture::serve(int fd) {
         if (reply.neverAnswer) {
             _stopSignal.wait(lock, [this] { return _stopping; });
         } else if (reply.delayMs > 0) {
-            _stopSignal.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [this] { return _stopping; });
+            _stopSignal.wait_for(lock, std::chrono::milliseconds(reply.delayMs),
+                                 [this] { return _stopping; });
         }
         bool answer = !_stopping;
         lock.unlock();

@@ -78,7 +78,9 @@ protected:
     }
 
     std::string apiPath(const std::string& rest) const { return "/api/" + rest; }
-    std::string uploadUrl(const std::string& name) const { return server.origin() + "/api/data/upload/" + name; }
+    std::string uploadUrl(const std::string& name) const {
+        return server.origin() + "/api/data/upload/" + name;
+    }
     std::string configPath() const {
         return apiPath("getdata/api_key=" + RkGame::settings().apiKey + "&id=");
     }
@@ -95,7 +97,8 @@ protected:
     std::vector<std::string> filesWritten() const {
         std::vector<std::string> out;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(_dir)) {
-            if (entry.is_regular_file()) out.push_back(std::filesystem::relative(entry.path(), _dir).string());
+            if (entry.is_regular_file())
+                out.push_back(std::filesystem::relative(entry.path(), _dir).string());
         }
         return out;
     }
