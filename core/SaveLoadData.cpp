@@ -19,7 +19,8 @@ Store data;        // the live values
 Store dataSave;    // what the save file holds, as far as this process knows
 Store dataSource;  // the snapshot that refreshData returns to
 
-// Our own keys begin with a letter so that they are valid element names whatever their parameters.
+// Our own keys begin with a letter so that they are valid element names whatever their parameters, and no
+// pattern is a prefix of another, so no two operations can meet on one key.
 const char* const kKeyCoin = "pg_coin";
 const char* const kKeyMoney = "pg_money";
 const char* const kKeyBullet = "pg_bullet";
@@ -39,7 +40,7 @@ const char* const kKeyLevelsComplete = "pg_levels_complete";
 const char* const kKeyAchievementClaimed = "pg_achievement_claimed_";
 const char* const kKeyTodayTaskDone = "pg_today_task_done_";
 const char* const kKeyNewLevelComplete = "pg_new_level_complete";
-const char* const kKeyItemTaken = "pg_item_taken_";
+const char* const kKeyItemTaken = "pg_taken_";
 const char* const kKeyMapDone = "pg_map_done_";
 const char* const kKeyWeaponForSale = "pg_weapon_for_sale_";
 const char* const kKeyWeaponOwned = "pg_weapon_owned_";

@@ -26,6 +26,8 @@ const char* const kRootName = "ra_vav";
 // begin with the mark, so the renaming stays reversible) get this prefix, which is taken off after.
 const std::string kNameMark = "_D_";
 const int kMaxQuarantineFiles = 1000;
+// A real save holds a few hundred short entries; anything this large is not ours and is not parsed.
+const long long kMaxFileBytes = 16LL * 1024 * 1024;
 
 bool isAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -113,10 +115,17 @@ bool fileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Reads and parses the file into doc. An empty file, a parse error or a missing root make it Broken.
+long long fileSize(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+}
+
+// Reads and parses the file into doc. An empty or oversized file, a parse error or a missing root make it
+// Broken.
 FileState loadDocument(XMLDocument& doc) {
     const std::string& path = SaveXml::getXMLFilePath();
     if (!fileExists(path)) return FileState::Missing;
+    if (fileSize(path) > kMaxFileBytes) return FileState::Broken;
     std::string text = eng::FileUtils::getInstance()->getStringFromFile(path);
     if (text.empty()) return FileState::Broken;
     std::string marked = markNames(text);

@@ -150,7 +150,7 @@ TEST_F(SaveLoadDataTest, MapVersionsOutsideTheirAlphabetReadAsTheDefault) {
 TEST_F(SaveLoadDataTest, SaveAllWritesOnlyChangesAndTwiceWritesNothing) {
     SaveLoadData::LoadAll();
     SaveLoadData::saveTotalCoin(10);
-    SaveLoadData::saveBool("empty_never_set", false);
+    SaveLoadData::saveBool("flag_off", false);
     SaveLoadData::saveWeaponSelect(1, "");
     SaveLoadData::saveAll();
     auto entries = fileEntries();

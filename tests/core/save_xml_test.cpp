@@ -152,6 +152,15 @@ TEST_F(SaveXmlTest, UnparseableFilesAreMovedAsideAndSavingWorksAgain) {
     }
 }
 
+TEST_F(SaveXmlTest, OversizedFileIsNotParsed) {
+    std::string big = std::string(kDeclaration) + "<ra_vav>\n    <a>" + std::string(17 * 1024 * 1024, 'x') +
+                      "</a>\n</ra_vav>\n";
+    coretest::writeFile(path, big);
+    EXPECT_TRUE(SaveXml::LoadAll().empty());
+    EXPECT_EQ(SaveXml::getLastQuarantinePath(), path + ".bad");
+    EXPECT_EQ(std::filesystem::file_size(path + ".bad"), big.size());
+}
+
 TEST_F(SaveXmlTest, SecondDamagedFileDoesNotOverwriteTheFirstKeptCopy) {
     coretest::writeFile(path, "broken one");
     SaveXml::LoadAll();
