@@ -1,15 +1,24 @@
-// Plugs the game's application delegate into the desktop runner.
+// Plugs the game's application delegate into the desktop runner, with the simulated host beside it.
 #include <memory>
 
 #include "app/GameRunner.h"
 #include "core/AppDelegate.h"
+#include "engine/platform/Director.h"
+#include "host/SimulatedHost.h"
 
 namespace {
+
+std::unique_ptr<eng::Application> makeGame() {
+    // The host layer answers the game's messages; its scripted replies count the frames it is ticked.
+    host::SimulatedHost::install();
+    eng::Director::getInstance()->addDrawHook([] { host::SimulatedHost::tick(); });
+    return std::unique_ptr<eng::Application>(new AppDelegate());
+}
 
 // The runner keeps its factory in a function-local static, so registering during static initialisation
 // is safe whatever the order of the files.
 const bool registered = [] {
-    registerApplicationFactory([] { return std::unique_ptr<eng::Application>(new AppDelegate()); });
+    registerApplicationFactory(makeGame);
     return true;
 }();
 

@@ -6,6 +6,7 @@
 #include "app/GameRunner.h"
 #include "app/RunnerOptions.h"
 #include "app/Shots.h"
+#include "engine/network/HttpClient.h"
 #include "engine/platform/Director.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     Shots::instance().install();
     int status = runGame(options);
     Shots::instance().finish();
+    eng::HttpClient::destroyInstance();
     if (status == 0 && Shots::instance().getFailures() > 0) status = 1;
     eng::Director::reset();
     return status;

@@ -12,6 +12,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "engine/sprites/TextureArchive.h"
 
 namespace {
 
@@ -44,6 +45,12 @@ void setDesignResolution(eng::GLView* view) {
 
 }  // namespace
 
+std::array<uint32_t, 4>& AppDelegate::textureArchiveKey() {
+    static std::array<uint32_t, 4> key{DEADHOLM_TEXTURE_KEY_0, DEADHOLM_TEXTURE_KEY_1, DEADHOLM_TEXTURE_KEY_2,
+                                       DEADHOLM_TEXTURE_KEY_3};
+    return key;
+}
+
 void AppDelegate::initGLContextAttrs() {
     eng::GLContextAttrs attrs;
     attrs.redBits = 8;
@@ -61,6 +68,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     prepareView(director);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
+    eng::TextureArchive::setCompressedTexturesPremultiplied(true);
+    for (int part = 0; part < 4; ++part) {
+        eng::TextureArchive::setKeyPart(part, textureArchiveKey()[static_cast<std::size_t>(part)]);
+    }
     eng::FileUtils::getInstance()->setSearchPaths({"res", Kit::getRatio() == 1.333f ? "cos_ipad" : "cos"});
     setDesignResolution(director->getOpenGLView());
     for (const char* sheet : kSharedSheets) eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
@@ -88,10 +99,7 @@ void AppDelegate::applicationWillEnterForeground() {
 
 void appNativeInit() {
     eng::systemLog("main", "native entry: creating the application delegate");
-    // Made before the owner is first reached: the engine's registry of delegates, which the first delegate
-    // creates, then outlives the owner at exit, when the owner's delegate takes itself out of it.
-    AppDelegate* fresh = new AppDelegate();
-    appDelegate().reset(fresh);
+    appDelegate().reset(new AppDelegate());
 }
 
 AppDelegate* appNativeDelegate() { return appDelegate().get(); }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -84,7 +85,13 @@ void FileUtils::reset() {
     _writablePath = defaultWritablePath();
 }
 
-void FileUtils::setResourceRoot(const std::string& root) { _root = root; }
+void FileUtils::setResourceRoot(const std::string& root) {
+    // Kept absolute: full paths handed out are looked up again later, and must not be resolved twice.
+    std::error_code error;
+    std::filesystem::path absolute = root.empty() ? std::filesystem::path() : std::filesystem::absolute(root, error);
+    _root = error ? root : absolute.lexically_normal().string();
+    while (_root.size() > 1 && _root.back() == '/') _root.pop_back();
+}
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { _searchPaths = paths; }
 

@@ -7,9 +7,11 @@
 namespace eng {
 
 namespace {
+// Never destroyed: delegates owned by file-scope objects leave it during exit, after function-local
+// statics would already be gone.
 std::vector<Application*>& living() {
-    static std::vector<Application*> apps;
-    return apps;
+    static auto* apps = new std::vector<Application*>();
+    return *apps;
 }
 }  // namespace
 

@@ -60,7 +60,7 @@ public:
     void fillRect(const AffineTransform& toCanvas, const Rect& local, const Paint& paint);
     // Even-odd fill of a closed polygon given in local coordinates.
     void fillPolygon(const AffineTransform& toCanvas, const std::vector<Vec2>& local, const Paint& paint);
-    // Coverage drawn over the local rectangle (0, 0)-(width, height), one coverage value per local unit.
+    // Coverage drawn over the local rectangle from localOrigin, width × height local units, one value each.
     void drawCoverage(const AffineTransform& toCanvas, const Vec2& localOrigin, const CoverageSource& source,
                       const Paint& paint);
     // 1-px line between two canvas points (both ends drawn).

@@ -65,11 +65,15 @@ void Renderer::visit(Node* node, const AffineTransform& parentToCanvas, float pa
 // Sets up the clip of a clipping node or clipping layout for its children; true when one was pushed.
 bool Renderer::beginClip(Node* node, const AffineTransform& toCanvas) {
     if (auto* clip = dynamic_cast<ClippingNode*>(node)) {
-        if (!clip->getStencil()) return false;
+        // A stencil whose subtree holds its own clipping node would recurse for ever: drawn once only.
+        if (!clip->getStencil() || std::find(_stencilsOpen.begin(), _stencilsOpen.end(), clip) != _stencilsOpen.end())
+            return false;
         Canvas stencil(_canvas.width(), _canvas.height());
         stencil.setStencilMode(true, clip->getAlphaThreshold());
         Renderer stencilRenderer(stencil);
         stencilRenderer.setPlaceholdersEnabled(false);
+        stencilRenderer._stencilsOpen = _stencilsOpen;
+        stencilRenderer._stencilsOpen.push_back(clip);
         stencilRenderer.visit(clip->getStencil(), toCanvas, 1.0f);
         _canvas.pushClip(stencil.coverageMask(clip->isInverted()));
         return true;

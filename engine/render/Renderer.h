@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/render/Canvas.h"
 #include "engine/scene/AffineTransform.h"
@@ -86,6 +87,7 @@ private:
 
     Canvas& _canvas;
     bool _placeholders = true;
+    std::vector<const Node*> _stencilsOpen;  // clipping nodes whose stencils are being drawn
 };
 
 }  // namespace eng

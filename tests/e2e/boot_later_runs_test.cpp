@@ -1,5 +1,6 @@
 // Later boots: with a completed level, with the story already seen, after a data reset; the start-up itself.
 #include "e2e/boot_fixture.h"
+#include "engine/sprites/TextureArchive.h"
 
 #include "screens/LayerMenu.h"
 #include "screens/LayerStory.h"
@@ -103,7 +104,12 @@ TEST_F(BootLaterRuns, ResolutionPolicyAndSearchPathsFollowTheScreen) {
 
 TEST_F(BootLaterRuns, StartUpMakesTheViewLoadsTheSheetsAndSetsTheContext) {
     eng::GLView::resetGLContextAttrs();
+    eng::TextureArchive::reset();
+    AppDelegate::textureArchiveKey() = {1, 2, 3, 0xFFFFFFFFu};
     startUp();
+    EXPECT_TRUE(eng::TextureArchive::compressedTexturesPremultiplied());
+    EXPECT_TRUE(eng::TextureArchive::keyComplete());
+    EXPECT_EQ(eng::TextureArchive::key(), (std::array<uint32_t, 4>{1, 2, 3, 0xFFFFFFFFu}));
     eng::Director* director = eng::Director::getInstance();
     ASSERT_NE(director->getOpenGLView(), nullptr);
     EXPECT_EQ(director->getOpenGLView()->getViewName(), "Deadholm");

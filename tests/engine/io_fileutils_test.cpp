@@ -139,3 +139,15 @@ TEST_F(FileUtilsTest, ResetForgetsRootAndSearchPaths) {
 }
 
 }  // namespace
+
+// The runner passes the root as given on its command line; full paths must still resolve to themselves.
+TEST_F(FileUtilsTest, ARelativeRootGivesAbsolutePathsThatResolveAgain) {
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(root).parent_path());
+    files->setResourceRoot(std::filesystem::path(root).filename().string() + "/");
+    std::string full = files->fullPathForFilename("both.txt");
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(full, root + "/res/both.txt");
+    EXPECT_EQ(files->fullPathForFilename(full), full);
+    EXPECT_EQ(files->getStringFromFile(full), "from res");
+}

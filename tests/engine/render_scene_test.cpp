@@ -16,6 +16,7 @@
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/Texture2D.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
@@ -239,6 +240,18 @@ TEST_F(RenderScene, ReelWindowClipsTheStripToTheReel) {
     EXPECT_EQ(canvas.getPixel(20, 81), kNone);
 }
 
+TEST_F(RenderScene, StencilThatHoldsItsOwnClippingNodeIsDrawnOnce) {
+    Node* holder = Node::create();
+    ClippingNode* clip = ClippingNode::create();
+    clip->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 20, 20));
+    holder->addChild(clip);
+    clip->setStencil(holder);  // inside its own stencil the clipping node clips nothing
+    Canvas canvas = draw(holder);
+    EXPECT_EQ(canvas.getPixel(15, 15), kRed);
+    EXPECT_EQ(canvas.getPixel(25, 25), kNone);
+    clip->setStencil(nullptr);  // breaks the reference cycle
+}
+
 TEST_F(RenderScene, StencilAlphaThresholdUsesTheStencilTexels) {
     // Left half of the stencil picture clear, right half opaque.
     std::vector<uint8_t> px;
@@ -268,8 +281,15 @@ TEST_F(RenderScene, SpriteFramesDrawTrimmedAndRotatedRectsInPlace) {
     Texture2D* sheet = Texture2D::createWithPixels(8, 4, px);
     SpriteFrame* upright = SpriteFrame::create(sheet, "sheet.png", Rect(0, 0, 4, 4), false, Vec2(2, 1), Size(10, 10));
     SpriteFrame* turned = SpriteFrame::create(sheet, "sheet.png", Rect(4, 0, 4, 4), true, Vec2(2, 1), Size(10, 10));
-    for (SpriteFrame* frame : {upright, turned}) {
-        Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+    SpriteFrameCache::getInstance()->addSpriteFrame(upright, "upright.png");
+    SpriteFrameCache::getInstance()->addSpriteFrame(turned, "turned.png");
+    std::vector<Node*> shown;
+    for (SpriteFrame* frame : {upright, turned}) shown.push_back(Sprite::createWithSpriteFrame(frame));
+    for (const char* name : {"upright.png", "turned.png"})  // image views place trimmed frames the same way
+        shown.push_back(ui::ImageView::create(name, ui::TextureResType::PLIST));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        Node* sprite = shown[i];
+        SpriteFrame* frame = i % 2 ? turned : upright;
         sprite->setAnchorPoint({0, 0});
         sprite->setPosition(20, 20);
         ASSERT_EQ(sprite->getContentSize(), Size(10, 10));
