@@ -37,6 +37,15 @@ eng::ValueMap paramsOf(const eng::Value& value) {
     return value.asValueMap();
 }
 
+// Rewards and credits come from the host and are paid out as they are: a negative one would take coins
+// away, so it counts as none.
+int hostAmount(eng::ValueMap& params, const char* key) {
+    int amount = params[key].asInt();
+    if (amount >= 0) return amount;
+    Rklog::e("host reply: %s %d is negative; 0 is used", key, amount);
+    return 0;
+}
+
 }  // namespace
 
 RkAdsManager* RkAdsManager::getInstance() {
@@ -342,7 +351,7 @@ void RkAdsManager::showRewardAdComplete(eng::Node*, const eng::Value& value) {
     MessageBridge::removeHandler(kGroup, "showRewardAdComplete");
     if (value.getType() == eng::Value::Type::MAP && callback) {
         eng::ValueMap params = paramsOf(value);
-        callback(params["isComplete"].asBool(), params["rewardValue"].asInt());
+        callback(params["isComplete"].asBool(), hostAmount(params, "rewardValue"));
     }
     loadRewardAd("");
 }
@@ -357,7 +366,7 @@ void RkAdsManager::showMopubRewardAdComplete(eng::Node*, const eng::Value& value
     if (rewardId.size() > 5 && it != _mopubRewardCallbacks.end()) {
         RewardCallback callback = std::move(it->second);
         _mopubRewardCallbacks.erase(it);
-        if (callback) callback(params["isComplete"].asBool(), params["rewardValue"].asInt());
+        if (callback) callback(params["isComplete"].asBool(), hostAmount(params, "rewardValue"));
     }
     loadMopubRewardAd(rewardId);
 }
@@ -382,7 +391,18 @@ void RkAdsManager::onOfferwallAdCredited(eng::Node*, const eng::Value& value) {
     MessageBridge::removeHandler(kGroup, "onOfferwallAdCredited");
     if (value.getType() == eng::Value::Type::MAP && callback) {
         eng::ValueMap params = paramsOf(value);
-        callback(params["credits"].asInt(), params["totalCredits"].asInt(),
+        callback(hostAmount(params, "credits"), hostAmount(params, "totalCredits"),
                  params["totalCreditsFlag"].asBool());
     }
+}
+
+void RkAdsManager::showVungleAdsComplete(eng::Node*, const eng::Value& value) {
+    RewardCallback callback = std::move(_vungleCallback);
+    _vungleCallback = nullptr;
+    MessageBridge::removeHandler(kGroup, "showVungleAdsComplete");
+    bool isMap = value.getType() == eng::Value::Type::MAP;
+    eng::ValueMap params = paramsOf(value);
+    bool completed = isMap && params["isComplete"].asBool();
+    Rklog::i(completed ? "video complete" : "video not complete");
+    if (isMap && callback) callback(completed, hostAmount(params, "rewardValue"));
 }

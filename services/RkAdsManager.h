@@ -91,6 +91,8 @@ public:
     void showMopubRewardAdComplete(eng::Node* node, const eng::Value& value);
     void loadNativeSuccess(eng::Node* node, const eng::Value& value);
     void onOfferwallAdCredited(eng::Node* node, const eng::Value& value);
+    // Nothing registers this reply and nothing stores its callback, so in practice it only logs.
+    void showVungleAdsComplete(eng::Node* node, const eng::Value& value);
 
 private:
     RkAdsManager();
@@ -110,4 +112,5 @@ private:
     RewardCallback _rewardCallback;
     std::map<std::string, RewardCallback> _mopubRewardCallbacks;
     OfferWallCallback _offerWallCallback;
+    RewardCallback _vungleCallback;
 };

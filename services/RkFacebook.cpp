@@ -118,7 +118,7 @@ void RkFacebook::sendRequest(eng::Node*, const eng::Value& value, RequestCallbac
 
 void RkFacebook::getAppRequest(eng::Node* layer, RequestCallback callback) {
     Rklog::e("getAppRequest 1");
-    if (!layer) return;
+    if (!runningScene()) return;
     Rklog::e("getAppRequest 2");
     listen("facebookGetAppRequestSuccess", &RkFacebook::getAppRequestSuccess, layer);
     Rklog::e("getAppRequest 3");

@@ -1,6 +1,7 @@
 // Debug lines forwarded to the host's log while the build's log switch is on.
 #include "services/Rklog.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -13,7 +14,8 @@ namespace {
 constexpr std::size_t kMaxLineBytes = 16384;
 
 // A line cut inside a multi-byte character would not be UTF-8 and would lose its whole text on the wire,
-// so the cut steps back to the start of that character.
+// so the cut steps back to the start of that character. The byte just past the limit tells whether the
+// limit falls inside one.
 void cutAtCharacter(std::string& line) {
     if (line.size() <= kMaxLineBytes) return;
     std::size_t end = kMaxLineBytes;
@@ -22,21 +24,12 @@ void cutAtCharacter(std::string& line) {
 }
 
 void forward(const char* level, const char* format, va_list args) {
-    char buffer[kMaxLineBytes + 1];
-    va_list copy;
-    va_copy(copy, args);
-    int needed = std::vsnprintf(buffer, sizeof buffer, format, copy);
-    va_end(copy);
+    // One byte past the limit, plus the terminating zero.
+    char buffer[kMaxLineBytes + 2];
+    int needed = std::vsnprintf(buffer, sizeof buffer, format, args);
     if (needed < 0) return;
-    std::string line;
-    if (static_cast<std::size_t>(needed) <= kMaxLineBytes) {
-        line.assign(buffer, static_cast<std::size_t>(needed));
-    } else {
-        line.resize(static_cast<std::size_t>(needed) + 1);
-        std::vsnprintf(&line[0], line.size(), format, args);
-        line.pop_back();
-        cutAtCharacter(line);
-    }
+    std::string line(buffer, std::min(static_cast<std::size_t>(needed), kMaxLineBytes + 1));
+    cutAtCharacter(line);
     eng::ValueMap params;
     params["logType"] = eng::Value(level);
     params["logMessage"] = eng::Value(line);

@@ -245,6 +245,57 @@ TEST_F(AdsTest, TheOfferWallCreditsThroughItsCallbackOnce) {
     EXPECT_EQ(sent(), (Names{"showChartBoostHome"}));
 }
 
+TEST_F(AdsTest, NegativeRewardsAndCreditsFromTheHostCountAsNone) {
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<int>&)> request;
+        const char* reply;
+        eng::ValueMap params;
+        std::vector<int> paid;
+    };
+    const Case cases[] = {
+        {"rewarded video",
+         [](std::vector<int>& paid) { ads()->showRewardAd([&paid](bool, int v) { paid.push_back(v); }); },
+         "showRewardAdComplete",
+         {{"isComplete", eng::Value(true)}, {"rewardValue", eng::Value(-500)}},
+         {0}},
+        {"second-network video",
+         [](std::vector<int>& paid) {
+             ads()->showMopubRewardAd("unit-123456", [&paid](bool, int v) { paid.push_back(v); });
+         },
+         "showMopubRewardAdCompleteunit-123456",
+         {{"rewardId", eng::Value("unit-123456")}, {"rewardValue", eng::Value(-1)}},
+         {0}},
+        {"offer wall",
+         [](std::vector<int>& paid) {
+             ads()->showOfferWall([&paid](int c, int t, bool) { paid = {c, t}; });
+         },
+         "onOfferwallAdCredited",
+         {{"credits", eng::Value(-3)}, {"totalCredits", eng::Value(7)}},
+         {0, 7}},
+    };
+    for (const auto& c : cases) {
+        forget();
+        std::vector<int> paid;
+        SimulatedHost::onMessage("showAdmobReward", nullptr);
+        SimulatedHost::onMessage("showMopubReward", nullptr);
+        host::HostMethods::define(host::kAdsClass, "showOfferWall", host::kSigVoid,
+                                  [](const host::HostArgs&) { return host::HostResult(); });
+        c.request(paid);
+        SimulatedHost::reply(c.reply, eng::Value(c.params));
+        frames(1);
+        EXPECT_EQ(paid, c.paid) << c.what;
+        EXPECT_FALSE(hostLog().empty()) << c.what << ": the refused amount is logged";
+    }
+}
+
+TEST_F(AdsTest, TheVideoCompletionReplyThatNothingAsksForOnlyLogs) {
+    ads()->showVungleAdsComplete(nullptr, eng::Value(eng::ValueMap{{"isComplete", eng::Value(true)}}));
+    ads()->showVungleAdsComplete(nullptr, eng::Value(eng::ValueMap{{"isComplete", eng::Value(false)}}));
+    ads()->showVungleAdsComplete(nullptr, eng::Value(true));
+    EXPECT_EQ(hostLog(), (Names{"i:video complete", "i:video not complete", "i:video not complete"}));
+}
+
 TEST_F(AdsTest, TheRemoteConfigurationCanSwitchNetworksAndItsReplyChangesNothingElse) {
     ads()->handleAppData(R"({"customjson":{"isUseAdmob":false}})");
     EXPECT_TRUE(ads()->isUseAdmob());
@@ -307,6 +358,32 @@ TEST_F(SecondNetworkTest, ShortFirstNetworkIdsSelectTheSecondNetworksMessages) {
     for (const auto& m : SimulatedHost::messages()) {
         EXPECT_EQ(m.params.asValueMap().at("rewardId").asString(), "mopub-reward-1");
     }
+}
+
+class SecondNetworkWithIdsTest : public SecondNetworkTest {
+protected:
+    void SetUp() override {
+        SecondNetworkTest::SetUp();
+        Config::MOPUB_BANNER_ID = "mopub-banner-1";
+        Config::MOPUB_INTERSTITIAL_ID = "mopub-inters-1";
+    }
+};
+
+TEST_F(SecondNetworkWithIdsTest, BannersAndInterstitialsUseTheSecondNetworksIdsAndNames) {
+    int dismissed = 0;
+    ads()->setBannerVisible(true);
+    ads()->setBannerVisible(false);
+    ads()->loadBanner();
+    ads()->loadInterstitial("");
+    ads()->loadInterstitial("given-inters-id");
+    ads()->showInterstitial([&] { ++dismissed; });
+    EXPECT_EQ(sent(), (Names{"showMopubBanner", "hideMopubBanner", "loadMopubBanner", "loadMopubInters",
+                             "loadMopubInters", "showMopubInters"}));
+    auto messages = SimulatedHost::messages();
+    EXPECT_EQ(messages[3].params.asValueMap().at("intersId").asString(), "mopub-inters-1");
+    EXPECT_EQ(messages[4].params.asValueMap().at("intersId").asString(), "given-inters-id");
+    frames(1);
+    EXPECT_EQ(dismissed, 1);
 }
 
 class ShortInterstitialTest : public AdsTest {

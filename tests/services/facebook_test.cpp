@@ -27,6 +27,10 @@ TEST_F(FacebookTest, WithoutARunningSceneTheSceneRequestsSendNothingAndKeepNoCal
     fb()->sendRequest(eng::Value(eng::ValueMap()), [&](const eng::ValueMap&) { ++runs; });
     fb()->getAppRequest([&](const eng::ValueMap&) { ++runs; });
     fb()->deleteRequest("id", "data", [&](const eng::ValueMap&) { ++runs; });
+    eng::RefPtr<eng::Node> layer(eng::Node::create());
+    forget();
+    fb()->getAppRequest(layer.get(), [&](const eng::ValueMap&) { ++runs; });
+    EXPECT_EQ(hostLog(), (Names{"e:getAppRequest 1"})) << "the layer form tests the running scene too";
     for (const auto& name : sent()) EXPECT_EQ(name, "myLog");
     EXPECT_TRUE(MessageBridge::registrations().empty());
     // A reply that arrives anyway finds no callback.
@@ -149,6 +153,7 @@ TEST_F(FacebookTest, SendRequestTracesAtTheErrorLevelAndCarriesTheCallersValue) 
 }
 
 TEST_F(FacebookTest, TheAppRequestReplyTracesAndClearsItsCallbackEvenWithoutAMap) {
+    showScene();
     eng::RefPtr<eng::Node> layer(eng::Node::create());
     int runs = 0;
     SimulatedHost::onMessage("facebookGetAppRequest", [](const eng::Value&) {
@@ -162,6 +167,16 @@ TEST_F(FacebookTest, TheAppRequestReplyTracesAndClearsItsCallbackEvenWithoutAMap
     EXPECT_EQ(hostLog(), (Names{"e:getAppRequest 5", "e:getAppRequest 11"}));
     fb()->getAppRequestSuccess(nullptr, eng::Value(eng::ValueMap()));
     EXPECT_EQ(runs, 0);
+}
+
+TEST_F(FacebookTest, WithARunningSceneTheLayerFormAsksEvenWithoutALayer) {
+    showScene();
+    int runs = 0;
+    fb()->getAppRequest(nullptr, [&](const eng::ValueMap&) { ++runs; });
+    EXPECT_EQ(SimulatedHost::countMessages("facebookGetAppRequest"), 1u);
+    frames(1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(MessageBridge::registrations().empty());
 }
 
 TEST_F(FacebookTest, AReplyThatIsNotAMapKeepsTheSendRequestCallbackForLater) {

@@ -2,7 +2,10 @@
 // the cached reply after a failure and a restart, and hostile or broken servers.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/io/Log.h"
 #include "engine/io/UserDefault.h"
@@ -66,6 +69,24 @@ TEST_F(RemoteConfigTest, RequestGoesToTheKeyPathWithoutAQueryAndTheKeyStaysOutOf
     for (const std::string& line : hostLog()) EXPECT_EQ(line.find("7b1e94c0"), std::string::npos) << line;
     EXPECT_FALSE(eng::LogRecord::contains("7b1e94c0"));
     EXPECT_EQ(host::SimulatedHost::countMessages("setUp"), 1u);
+}
+
+TEST_F(RemoteConfigTest, TheCompletionAndTheImageDownloadsItStartsRunOnTheMainThread) {
+    std::mutex mutex;
+    std::vector<std::thread::id> loggedFrom;
+    host::SimulatedHost::onMessage("myLog", [&](const eng::Value&) {
+        std::lock_guard<std::mutex> lock(mutex);
+        loggedFrom.push_back(std::this_thread::get_id());
+    });
+    serve(200, R"({"customjson":{"numberShowInters":3},"otherapp":[{"packege":"a.one","name":"One",)"
+               R"("interstitial":"","interstitial_2":"","moreicon":")" +
+                   uploadUrl("missing.png") + R"(","moreicon_2":""}]})");
+    fetch();
+    EXPECT_EQ(RkGame::getInstance()->numberShowInters, 3);
+    EXPECT_TRUE(hostLogHas("e:error buffer: HTTP status 404")) << "the image completion ran too";
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_FALSE(loggedFrom.empty());
+    for (const std::thread::id& id : loggedFrom) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
 TEST_F(RemoteConfigTest, TheKeyAndTheServerAreSettings) {
