@@ -184,6 +184,10 @@ std::map<int, std::string> Kit::convertStrTo_int_string(const std::string& text,
     return pairs;
 }
 
+void Kit::LogWin32(const char*, ...) {}
+
+void Kit::LogWin32WithColor(int, const char*, ...) {}
+
 eng::Rect Kit::rectIntersection(const eng::Rect& a, const eng::Rect& b) {
     float x = std::max(a.getMinX(), b.getMinX());
     float y = std::max(a.getMinY(), b.getMinY());

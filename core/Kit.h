@@ -36,6 +36,10 @@ public:
     // (runs count as one), alternating integer key and text value; the last pair of a key wins.
     static std::map<int, std::string> convertStrTo_int_string(const std::string& text, const std::string& delimiters);
 
+    // Console output of another platform; nothing to do here.
+    static void LogWin32(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    static void LogWin32WithColor(int colour, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
     // Left and bottom the larger, right and top the smaller; disjoint rectangles give a negative size.
     static eng::Rect rectIntersection(const eng::Rect& a, const eng::Rect& b);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "core/SaveXml.h"
@@ -18,6 +19,9 @@ using Store = std::map<std::string, std::string>;
 Store data;        // the live values
 Store dataSave;    // what the save file holds, as far as this process knows
 Store dataSource;  // the snapshot that refreshData returns to
+// Keys a data reset could not delete from the file; until they are gone the old progress would come back
+// at the next start.
+std::set<std::string> pendingDeletions;
 
 // Our own keys begin with a letter so that they are valid element names whatever their parameters, and no
 // pattern is a prefix of another, so no two operations can meet on one key.
@@ -98,6 +102,15 @@ void markWritten(const std::vector<std::string>& unsaved) {
             dataSave[key] = old->second;
         }
     }
+}
+
+// Deletes the keys a failed reset left in the file; false while they are still there.
+bool finishPendingDeletions(SaveXml* file) {
+    if (pendingDeletions.empty()) return true;
+    std::vector<std::string> keys(pendingDeletions.begin(), pendingDeletions.end());
+    if (!file->deleteValuesForKeys(keys)) return false;
+    pendingDeletions.clear();
+    return true;
 }
 
 }  // namespace
@@ -233,9 +246,17 @@ void SaveLoadData::saveFloat(const std::string& key, float value) { save(key, va
 
 void SaveLoadData::LoadAll() {
     SaveXml::getInstance();
+    // The compressed form of the empty text: the only stored text that may rightly decompress to nothing.
+    static const std::string storedEmpty = RkUtils::getInstance()->compress("");
     for (const auto& entry : SaveXml::LoadAll()) {
         std::string value = RkUtils::getInstance()->deCompress(entry.second);
-        if (!value.empty()) dataSource[entry.first] = value;
+        if (!value.empty()) {
+            dataSource[entry.first] = value;
+        } else if (!entry.second.empty() && entry.second != storedEmpty) {
+            // Still read as missing, as before, but a damaged value no longer vanishes without a word.
+            eng::log("SaveLoadData: the stored value of \"%s\" is damaged; it reads as missing",
+                     entry.first.c_str());
+        }
     }
     data = dataSource;
     dataSave = dataSource;
@@ -247,6 +268,11 @@ void SaveLoadData::saveAll() {
     SaveXml* file = SaveXml::getInstance();
     dataSource = data;
     if (!file) return;
+    // Written before the reset's deletions, a new value would be deleted by them.
+    if (!finishPendingDeletions(file)) {
+        eng::log("saved progress: the reset could not be written; nothing is saved until it is");
+        return;
+    }
     size_t uncompressed = unsaved.size();
     if (!file->setStringsForKeys(entries, &unsaved)) {
         eng::log("saved progress: the save file could not be written; %zu values wait for the next save",
@@ -262,10 +288,13 @@ void SaveLoadData::saveAll() {
 void SaveLoadData::refreshData() { data = dataSource; }
 
 void SaveLoadData::resetAllSource() {
-    if (SaveXml* file = SaveXml::getInstance()) {
-        std::vector<std::string> keys;
-        for (const auto& entry : data) keys.push_back(entry.first);
-        file->deleteValuesForKeys(keys);
+    for (const auto& entry : data) pendingDeletions.insert(entry.first);
+    // Without an instance there is no file, so nothing is left to delete.
+    SaveXml* file = SaveXml::getInstance();
+    if (!file) {
+        pendingDeletions.clear();
+    } else if (!finishPendingDeletions(file)) {
+        eng::log("saved progress: the reset could not be written; it is tried again by the next save");
     }
     dataSave.clear();
     dataSource.clear();
@@ -288,6 +317,7 @@ bool SaveLoadData::isMapVersionText(const std::string& version) {
 }
 
 void SaveLoadData::resetForTesting() {
+    pendingDeletions.clear();
     data.clear();
     dataSave.clear();
     dataSource.clear();

@@ -95,7 +95,8 @@ public:
     static void saveAll();
     // Drops the changes made since the last load or save.
     static void refreshData();
-    // Deletes the known keys from the save file and empties the store.
+    // Deletes the known keys from the save file and empties the store. Keys whose deletion failed are
+    // deleted by the next saveAll before it writes anything, so the wiped progress cannot come back.
     static void resetAllSource();
 
     // Whether the value under the key differs from what the save file holds (not yet saved).

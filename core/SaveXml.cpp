@@ -200,16 +200,50 @@ void setEntry(XMLDocument& doc, XMLElement* root, const std::string& key, const 
     }
 }
 
+// Parses the file into the caller's document and gives the key's first element (null when the file, its
+// root or the element is missing); root is set to the root element when there is one.
+XMLElement* getXMLNodeForKey(const std::string& key, XMLElement*& root, XMLDocument& doc) {
+    root = nullptr;
+    if (key.empty()) return nullptr;
+    SaveXml::getInstance();
+    if (loadDocument(doc) != FileState::Parsed) return nullptr;
+    root = doc.RootElement();
+    return findEntry(root, key);
+}
+
 // The text of the key's first element; false when the file, the element or its text is missing.
 bool readEntry(const std::string& key, std::string& text) {
-    if (key.empty()) return false;
-    SaveXml::getInstance();
     XMLDocument doc;
-    if (loadDocument(doc) != FileState::Parsed) return false;
-    XMLElement* entry = findEntry(doc.RootElement(), key);
+    XMLElement* root = nullptr;
+    XMLElement* entry = getXMLNodeForKey(key, root, doc);
     if (!entry || !entry->GetText()) return false;
     text = entry->GetText();
     return true;
+}
+
+// The writer behind every set: all entries in one rewrite; entries whose key is no element name are left
+// out and listed in refused. True when the file was written (or nothing was left to write).
+bool writeEntries(const SaveXml::Entries& entries, std::vector<std::string>* refused) {
+    SaveXml::Entries accepted;
+    for (const auto& entry : entries) {
+        if (SaveXml::isValidKey(entry.first)) {
+            accepted.push_back(entry);
+        } else if (refused) {
+            refused->push_back(entry.first);
+        }
+    }
+    if (accepted.empty()) return true;
+    XMLDocument doc;
+    if (!loadForWrite(doc)) return false;
+    for (const auto& entry : accepted) setEntry(doc, doc.RootElement(), entry.first, entry.second);
+    return saveDocument(doc);
+}
+
+// One key: true when its value reached the disk.
+bool setValueForKey(const std::string& key, const std::string& value) {
+    if (key.empty()) return false;
+    std::vector<std::string> refused;
+    return writeEntries({{key, value}}, &refused) && refused.empty();
 }
 
 }  // namespace
@@ -329,9 +363,7 @@ bool SaveXml::setDoubleForKey(const std::string& key, double value) {
 }
 
 bool SaveXml::setStringForKey(const std::string& key, const std::string& value) {
-    if (key.empty()) return false;
-    std::vector<std::string> refused;
-    return setStringsForKeys({{key, value}}, &refused) && refused.empty();
+    return setValueForKey(key, value);
 }
 
 void SaveXml::flush() {}
@@ -342,19 +374,7 @@ bool SaveXml::deleteValueForKey(const std::string& key) {
 }
 
 bool SaveXml::setStringsForKeys(const Entries& entries, std::vector<std::string>* refused) {
-    Entries accepted;
-    for (const auto& entry : entries) {
-        if (isValidKey(entry.first)) {
-            accepted.push_back(entry);
-        } else if (refused) {
-            refused->push_back(entry.first);
-        }
-    }
-    if (accepted.empty()) return true;
-    XMLDocument doc;
-    if (!loadForWrite(doc)) return false;
-    for (const auto& entry : accepted) setEntry(doc, doc.RootElement(), entry.first, entry.second);
-    return saveDocument(doc);
+    return writeEntries(entries, refused);
 }
 
 bool SaveXml::deleteValuesForKeys(const std::vector<std::string>& keys) {

@@ -1,15 +1,19 @@
-// Shared helpers of the core tests: temporary folders, whole-file reads and writes, child processes.
+// Helpers of the core tests: temporary folders, whole-file reads and writes, child processes, a full disk.
 #pragma once
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/SaveLoadData.h"
 #include "core/SaveXml.h"
@@ -49,6 +53,26 @@ inline int runInChild(const std::function<int()>& fn) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Makes every later write of this process beyond the given file size fail (EFBIG), as a full disk would,
+// also for root; RLIM_INFINITY lifts the limit again. Meant for forked children.
+inline bool limitFileSize(rlim_t bytes) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+    limit.rlim_cur = bytes;
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+// The names of the folder's entries, sorted.
+inline std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace coretest

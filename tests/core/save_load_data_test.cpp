@@ -9,6 +9,7 @@
 #include <map>
 
 #include "core/SaveLoadData.h"
+#include "engine/io/Log.h"
 #include "core/SaveXml.h"
 #include "core/core_fixture.h"
 #include "services/RkUtils.h"
@@ -201,12 +202,18 @@ TEST_F(SaveLoadDataTest, ResetDeletesTheKnownKeysAndEmptiesTheStore) {
     EXPECT_EQ(fileEntries(), left);
 }
 
-TEST_F(SaveLoadDataTest, UndecodableEntriesReadAsAbsent) {
+TEST_F(SaveLoadDataTest, UndecodableEntriesReadAsAbsentAndAreReported) {
+    eng::LogRecord::clear();
     coretest::writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ra_vav>\n    <pg_coin>12</pg_coin>\n"
-                              "    <pg_money>" + RkUtils::getInstance()->compress("8") + "</pg_money>\n</ra_vav>\n");
+                              "    <pg_money>" + RkUtils::getInstance()->compress("8") + "</pg_money>\n"
+                              "    <pg_empty>" + RkUtils::getInstance()->compress("") + "</pg_empty>\n</ra_vav>\n");
     SaveLoadData::LoadAll();
     EXPECT_EQ(SaveLoadData::loadTotalCoin(-1), -1);
     EXPECT_EQ(SaveLoadData::loadTotalMoney(-1), 8);
+    EXPECT_TRUE(eng::LogRecord::contains("\"pg_coin\" is damaged"));
+    // A stored empty text is no damage.
+    EXPECT_FALSE(eng::LogRecord::contains("pg_empty"));
+    EXPECT_FALSE(eng::LogRecord::contains("pg_money"));
 }
 
 // A key that cannot be an element name must not cost the rest of the save.
@@ -332,6 +339,66 @@ TEST_F(SaveLoadDataTest, DigitLeadingKeyTravelsAcrossProcesses) {
     SaveLoadData::LoadAll();
     EXPECT_TRUE(SaveLoadData::loadBool("0_0_story", false));
     EXPECT_EQ(SaveLoadData::loadInteger("2nd", 0), 2);
+}
+
+// A full disk in the middle of a write leaves the previous file whole; the values wait for the next save.
+TEST_F(SaveLoadDataTest, DiskFullDuringASaveKeepsTheOldFileAndRetries) {
+    int code = coretest::runInChild([&] {
+        coretest::useWritableFolder(folder);
+        SaveLoadData::LoadAll();
+        SaveLoadData::saveTotalCoin(1);
+        SaveLoadData::saveAll();
+        const std::string before = coretest::readFile(path);
+        SaveLoadData::saveTotalCoin(2);
+        for (int k = 0; k < 50; ++k) SaveLoadData::saveInteger("filler_" + std::to_string(k), k);
+        if (!coretest::limitFileSize(before.size())) return 10;
+        SaveLoadData::saveAll();
+        if (coretest::readFile(path) != before) return 1;
+        if (coretest::folderEntries(folder) != std::vector<std::string>{"com_ra_vav.xml"}) return 2;
+        if (!SaveLoadData::isUnsaved("pg_coin") || !SaveLoadData::isUnsaved("filler_49")) return 3;
+        if (!coretest::limitFileSize(RLIM_INFINITY)) return 11;
+        SaveLoadData::saveAll();
+        SaveLoadData::resetForTesting();
+        SaveLoadData::LoadAll();
+        return SaveLoadData::loadTotalCoin(0) == 2 && SaveLoadData::loadInteger("filler_49", 0) == 49 ? 0 : 4;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// A reset that cannot reach the disk must not let the wiped progress come back at the next start: the
+// next save that works deletes it first.
+TEST_F(SaveLoadDataTest, ResetThatCannotBeWrittenIsFinishedByTheNextSave) {
+    int code = coretest::runInChild([&] {
+        coretest::useWritableFolder(folder);
+        SaveLoadData::LoadAll();
+        SaveLoadData::saveTotalCoin(500);
+        SaveLoadData::saveItem("boost_car", 2);
+        SaveLoadData::saveAll();
+        if (!coretest::limitFileSize(8)) return 10;
+        SaveLoadData::resetAllSource();
+        if (SaveXml::LoadAll().count("pg_coin") != 1) return 1;  // still on disk
+        SaveLoadData::saveTotalMoney(3);
+        SaveLoadData::saveAll();
+        if (!coretest::limitFileSize(RLIM_INFINITY)) return 11;
+        SaveLoadData::saveAll();
+        SaveLoadData::resetForTesting();
+        SaveLoadData::LoadAll();
+        if (SaveLoadData::loadTotalCoin(-1) != -1 || SaveLoadData::loadItem("boost_car", -1) != -1) return 2;
+        return SaveLoadData::loadTotalMoney(0) == 3 ? 0 : 3;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// A reset that did reach the disk leaves nothing for the next save to delete.
+TEST_F(SaveLoadDataTest, ResetKeysSetAgainAfterTheResetAreSavedNormally) {
+    SaveLoadData::saveTotalCoin(500);
+    SaveLoadData::saveAll();
+    SaveLoadData::resetAllSource();
+    SaveLoadData::saveTotalCoin(7);
+    SaveLoadData::saveAll();
+    SaveLoadData::resetForTesting();
+    SaveLoadData::LoadAll();
+    EXPECT_EQ(SaveLoadData::loadTotalCoin(0), 7);
 }
 
 // A process killed at any moment of a save leaves the last complete save, every key of it together.

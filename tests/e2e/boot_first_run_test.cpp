@@ -1,6 +1,8 @@
 // A headless first boot from an empty writable folder, frame by frame, up to the story of a fresh start.
 #include "e2e/boot_fixture.h"
 
+#include <fstream>
+
 #include "screens/LayerMenu.h"
 #include "screens/LayerStory.h"
 #include "services/RkUtils.h"
@@ -124,6 +126,50 @@ TEST_F(BootFirstRun, WithoutAStoryEntryTheMainMenuOpensAndSavesTheDefaults) {
     ASSERT_EQ(entries.count("con_me_thang_nao_hack_game_tao_1"), 1u);
     EXPECT_EQ(RkUtils::getInstance()->deCompress(entries.at("con_me_thang_nao_hack_game_tao_1")), "0,colt,1,shotgun");
     EXPECT_EQ(entries.count("con_me_no_chu_0"), 0u);
+}
+
+// Unlocked weapons go to the melee slots only for the two exact melee types; an empty list stays the empty
+// text, still stored.
+TEST_F(BootFirstRun, FirstRunSeedsTheUnlockedWeaponsIntoGunAndMeleeSlots) {
+    struct Case {
+        const char* weapons;
+        const char* guns;
+        const char* melee;
+        std::vector<const char*> owned;
+        std::vector<const char*> notOwned;
+    };
+    const Case cases[] = {
+        {R"([{"key":"colt","type":"gun_colt","unlock":false}])", "", "", {}, {"colt"}},
+        {"[]", "", "", {}, {}},
+        {R"([{"key":"mace","type":"melee_mace","unlock":true},
+             {"key":"odd","type":"melee_katana2","unlock":true},
+             {"key":"k","type":"melee_katana","unlock":true},
+             {"key":"s","type":"shotgun","unlock":"true"},
+             {"key":"ak","type":"gun_ak","unlock":true}])",
+         "0,odd,1,ak", "0,mace,1,k", {"mace", "odd", "k", "ak"}, {"s"}},
+    };
+    std::string pack = writable + "pack/";
+    std::filesystem::copy(DEADHOLM_RESOURCES_DIR, pack, std::filesystem::copy_options::recursive);
+    for (const Case& c : cases) {
+        eng::Director::reset();
+        boottest::forgetProcessState();
+        std::filesystem::remove(writable + "com_ra_vav.xml");
+        std::ofstream(pack + "res/dataWeponDefault.json") << c.weapons;
+        eng::FileUtils::getInstance()->setResourceRoot(pack);
+        startUp();
+        driver.step(2);
+        EXPECT_TRUE(SaveLoadData::isSaveDataNewGame(false)) << c.weapons;
+        EXPECT_EQ(SaveLoadData::loadWeaponSelected(1, "none"), c.guns) << c.weapons;
+        EXPECT_EQ(SaveLoadData::loadWeaponSelected(2, "none"), c.melee) << c.weapons;
+        for (const char* key : c.owned) {
+            EXPECT_TRUE(SaveLoadData::isBuyWeapon(key, false)) << key;
+            EXPECT_TRUE(SaveLoadData::canBuyWeapon(key, false)) << key;
+        }
+        for (const char* key : c.notOwned) {
+            EXPECT_FALSE(SaveLoadData::isBuyWeapon(key, false)) << key;
+            EXPECT_FALSE(SaveLoadData::canBuyWeapon(key, false)) << key;
+        }
+    }
 }
 
 TEST_F(BootFirstRun, MissingDesignerFileIsSkippedAndTheStepStillCounts) {

@@ -1,6 +1,10 @@
 // Later boots: with a completed level, with the story already seen, after a data reset; the start-up itself.
 #include "e2e/boot_fixture.h"
+
+#include <fstream>
+
 #include "engine/sprites/TextureArchive.h"
+#include "services/RkUtils.h"
 
 #include "screens/LayerMenu.h"
 #include "screens/LayerStory.h"
@@ -39,6 +43,54 @@ TEST_F(BootLaterRuns, SeenStoryOpensTheMainMenu) {
     EXPECT_NE(runningChild<LayerMenu>(), nullptr);
 }
 
+// The story opens only with nothing completed, an entry for the map version of level 0 that names a file,
+// and that version's shown flag still false; the flag is stored only then.
+TEST_F(BootLaterRuns, NextScreenFollowsLevelsStoryEntryAndShownFlag) {
+    struct Case {
+        const char* what;
+        int levels;
+        const char* version0;  // saved map version of level 0, or null
+        const char* story;
+        const char* shownBefore;  // flag stored true by the earlier run, or null
+        bool storyOpens;
+        const char* flag;  // the flag to look at afterwards
+    };
+    const char* both = R"([{"level_version":"0","csb":"cos/story/story_0.csb"},
+                           {"level_version":"0_0","csb":"cos/story/story_0_0.csb"},
+                           {"level_version":"1","csb":"cos/story/story_0.csb"}])";
+    const Case cases[] = {
+        {"fresh start", 0, nullptr, both, nullptr, true, "con_me_no_chu_0"},
+        {"story seen", 0, nullptr, both, "con_me_no_chu_0", false, "con_me_no_chu_0"},
+        {"second part", 0, "0_0", both, "con_me_no_chu_0", true, "con_me_no_chu_0_0"},
+        {"no entry", 0, nullptr, R"([{"level_version":"0_0","csb":"cos/story/story_0_0.csb"}])", nullptr,
+         false, "con_me_no_chu_0"},
+        {"empty file name", 0, nullptr, R"([{"level_version":"0","csb":""}])", nullptr, false,
+         "con_me_no_chu_0"},
+        {"a level done", 1, nullptr, both, nullptr, false, "con_me_no_chu_1"},
+    };
+    std::string pack = writable + "pack/";
+    std::filesystem::copy(DEADHOLM_RESOURCES_DIR, pack, std::filesystem::copy_options::recursive);
+    for (const Case& c : cases) {
+        eng::Director::reset();
+        boottest::forgetProcessState();
+        std::filesystem::remove(writable + "com_ra_vav.xml");
+        std::ofstream(pack + "res/story.json") << c.story;
+        eng::FileUtils::getInstance()->setResourceRoot(pack);
+        earlierRun([&] {
+            if (c.levels) SaveLoadData::saveTotalLevelComplete(c.levels);
+            if (c.version0) SaveLoadData::saveMapVersion(0, c.version0);
+            if (c.shownBefore) SaveLoadData::saveBool(c.shownBefore, true);
+        });
+        startUp();
+        driver.step(kLoadFrames + kWaitFrames);
+        ASSERT_EQ(framesUntilSceneChange(120), kDelayFrames) << c.what;
+        EXPECT_EQ(runningScene()->getChildByName("LayerStory") != nullptr, c.storyOpens) << c.what;
+        EXPECT_EQ(runningChild<LayerMenu>() != nullptr, !c.storyOpens) << c.what;
+        bool flagBefore = c.shownBefore && std::string(c.shownBefore) == c.flag;
+        EXPECT_EQ(SaveLoadData::loadBool(c.flag, false), c.storyOpens || flagBefore) << c.what;
+    }
+}
+
 // A data reset wipes the store and runs a new boot screen in a new scene: it loads nothing again, seeds
 // the defaults again and starts the change in its first frame.
 TEST_F(BootLaterRuns, BootAfterADataResetSeedsAgainAndMovesOnAtOnce) {
@@ -50,6 +102,12 @@ TEST_F(BootLaterRuns, BootAfterADataResetSeedsAgainAndMovesOnAtOnce) {
 
     SaveLoadData::resetAllSource();
     EXPECT_EQ(SaveLoadData::loadWeaponSelected(1, "none"), "none");
+    // Nothing may be read again: not the save file, not a table, not a resource.
+    SaveXml::getInstance()->setStringForKey("pg_coin", RkUtils::getInstance()->compress("999"));
+    MyData::getInstance()->gift.clear();
+    std::string empty = writable + "empty/";
+    std::filesystem::create_directories(empty);
+    eng::FileUtils::getInstance()->setResourceRoot(empty);
     eng::Scene* scene = eng::Scene::create();
     LayerWelcome* again = LayerWelcome::create();
     ASSERT_NE(again, nullptr);
@@ -64,6 +122,8 @@ TEST_F(BootLaterRuns, BootAfterADataResetSeedsAgainAndMovesOnAtOnce) {
     EXPECT_EQ(SaveLoadData::loadWeaponSelected(2, ""), "0,katana");
     EXPECT_EQ(again->getNumberOfRunningActions(), 1u);
     EXPECT_EQ(MyData::getInstance()->weaponDefaults.size(), weapons);
+    EXPECT_TRUE(MyData::getInstance()->gift.empty());
+    EXPECT_EQ(SaveLoadData::loadTotalCoin(0), 0);
     EXPECT_EQ(loadType, 2);
 
     ASSERT_EQ(framesUntilSceneChange(120), kDelayFrames);
