@@ -34,6 +34,7 @@ bool isMainThread() {
 }
 
 void post(std::function<void()> fn) {
+    if (!fn) return;
     std::lock_guard<std::mutex> guard(lock());
     queue().push_back(std::move(fn));
 }
@@ -53,8 +54,12 @@ std::size_t pending() {
 }
 
 void clear() {
-    std::lock_guard<std::mutex> guard(lock());
-    queue().clear();
+    // Destroyed outside the lock: what a queued function holds may post again when it goes.
+    std::vector<std::function<void()>> dropped;
+    {
+        std::lock_guard<std::mutex> guard(lock());
+        dropped.swap(queue());
+    }
 }
 
 }  // namespace MainQueue

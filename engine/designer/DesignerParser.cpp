@@ -25,6 +25,29 @@ struct ParseError : std::runtime_error {
     throw ParseError(where + ": " + what);
 }
 
+// Where a node sits is kept for error texts only; deep nesting of long names must not make every node
+// carry its ancestors' names in full (a small file could otherwise ask for gigabytes).
+constexpr std::size_t kMaxPlaceBytes = 300;
+constexpr std::size_t kMaxNameInPlace = 40;
+
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The last kMaxPlaceBytes of a place, cut at a character boundary.
+std::string boundedPlace(const std::string& place) {
+    if (place.size() <= kMaxPlaceBytes) return place;
+    std::size_t from = place.size() - kMaxPlaceBytes;
+    while (from < place.size() && isContinuationByte(place[from])) ++from;
+    return "..." + place.substr(from);
+}
+
+// The first kMaxNameInPlace bytes of a name, cut at a character boundary.
+std::string nameInPlace(const char* name, std::size_t length) {
+    if (length <= kMaxNameInPlace) return std::string(name, length);
+    std::size_t end = kMaxNameInPlace;
+    while (end > 0 && isContinuationByte(name[end])) --end;
+    return std::string(name, end) + "...";
+}
+
 const std::set<std::string> kCommonKeys = {"type",     "name",    "tag",   "position", "anchor",
                                            "size",     "scale",   "rotation", "skew",  "visible",
                                            "zOrder",   "color",   "opacity", "userData", "children"};
@@ -158,7 +181,8 @@ public:
         auto keys = typeKeys().find(spec.type);
         if (keys == typeKeys().end()) fail(where, "unknown type \"" + spec.type + "\"");
         if (v.HasMember("name") && v["name"].IsString()) {
-            spec.path = where + " (" + std::string(v["name"].GetString(), v["name"].GetStringLength()) + ")";
+            const Value& name = v["name"];
+            spec.path = boundedPlace(where + " (" + nameInPlace(name.GetString(), name.GetStringLength()) + ")");
         }
         std::string textureType = "plist";
         for (auto m = v.MemberBegin(); m != v.MemberEnd(); ++m) {
@@ -292,7 +316,7 @@ private:
     void children(NodeSpec& s, const Value& v, int depth) {
         if (!v.IsArray()) fail(s.path + ".children", "expected an array");
         for (rapidjson::SizeType i = 0; i < v.Size(); ++i) {
-            s.children.push_back(node(v[i], s.path + "/children[" + std::to_string(i) + "]", depth + 1));
+            s.children.push_back(node(v[i], boundedPlace(s.path + "/children[" + std::to_string(i) + "]"), depth + 1));
         }
     }
 

@@ -16,6 +16,10 @@ namespace {
 // that 1/60 s steps (not exact in binary) and speeds like 0.6 land on whole frames as expected.
 constexpr double kFrameEpsilon = 1e-4;
 
+// Frames shown one by one in a single step at most; the rest of a huge step (a stalled frame, an absurd
+// speed) is dropped, so that a looped play cannot keep a step busy for ever.
+constexpr double kMaxFramesPerStep = 100000;
+
 float valueAt(const TimelineTrack& track, int frame, int component) {
     const std::vector<KeyFrame>& keys = track.frames;
     if (frame <= keys.front().frame) return keys.front().value[component];
@@ -168,7 +172,7 @@ void Timeline::setTimeSpeed(float speed) { _speed = std::isfinite(speed) && spee
 void Timeline::step(float dt) {
     if (!_playing || !(dt > 0)) return;
     RefPtr<Timeline> keep(this);  // a callback may drop the last other reference
-    _accumulated += static_cast<double>(dt) * FRAMES_PER_SECOND * _speed;
+    _accumulated = std::min(_accumulated + static_cast<double>(dt) * FRAMES_PER_SECOND * _speed, kMaxFramesPerStep);
     while (_playing && _accumulated >= 1 - kFrameEpsilon) {
         _accumulated -= 1;
         advanceOneFrame();
@@ -214,13 +218,13 @@ void Timeline::reachedEnd() {
 
 bool Timeline::trackTargetReachable() const {
     if (!_trackTarget) return false;
-    return !_host || inSubtree(_host, _trackTarget);
+    return !_host || inSubtree(_host, _trackTarget.get());
 }
 
 void Timeline::applyFrame(int frame) {
     if (_data->tracks.empty() || !trackTargetReachable()) return;
     for (const TimelineTrack& track : _data->tracks) {
-        Node* node = _trackTarget;
+        Node* node = _trackTarget.get();
         for (const std::string& name : track.path) {
             node = node->getChildByName(name);
             if (!node) break;

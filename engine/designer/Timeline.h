@@ -10,6 +10,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/designer/TimelineData.h"
+#include "engine/scene/WeakNodePtr.h"
 
 namespace eng {
 
@@ -22,14 +23,16 @@ namespace eng {
 //   runs the last-frame callback (and the clip's end callback for play(name)); that is (end − start)
 //   frames after the start; a range of one frame stops at the first step;
 // - looped: start ... end, then start again; the callbacks run each time end is reached.
-// gotoFrameAndPause shows a frame and stops. An unknown clip name is a no-op (logged).
+// gotoFrameAndPause shows a frame and stops. An unknown clip name is a no-op (logged). One step shows at
+// most 100 000 frames; the rest of a longer step is dropped.
 //
 // Key-frame tracks act on the track target: the first node the timeline was run on (or the node given
 // to setTrackTarget). Running the timeline on another node later (an overlay that holds the original
 // node) keeps animating the original node's tracks, as long as that node is the host itself or lies in
 // the host's subtree. (The action manager refuses to run one action on two nodes at once, so a timeline
-// still running on its node keeps ticking there.) The track target is not retained: it must outlive
-// the play calls made on the timeline.
+// still running on its node keeps ticking there.) The track target is not retained (it usually owns the
+// timeline as its user object); once it is destroyed the tracks animate nothing, while play state and
+// callbacks go on.
 class Timeline : public Action {
 public:
     static constexpr int FRAMES_PER_SECOND = 60;
@@ -76,7 +79,7 @@ public:
     void setAnimationEndCallFunc(const std::string& name, const std::function<void()>& callback);
 
     void setTrackTarget(Node* node) { _trackTarget = node; }
-    Node* getTrackTarget() const { return _trackTarget; }
+    Node* getTrackTarget() const { return _trackTarget.get(); }
     const TimelineData& getData() const { return *_data; }
 
 private:
@@ -88,7 +91,7 @@ private:
     bool trackTargetReachable() const;
 
     std::shared_ptr<const TimelineData> _data;
-    Node* _trackTarget = nullptr;  // not retained: it owns the timeline (user object) or runs it
+    WeakNodePtr _trackTarget;      // not retained: it owns the timeline (user object) or runs it
     Node* _host = nullptr;         // the node it was last started on
     float _speed = 1;
     double _accumulated = 0;  // frames of time not yet shown

@@ -168,6 +168,10 @@ void Director::mainLoop(float dt) {
         log("Director::mainLoop: called from inside a frame; ignored");
         return;
     }
+    if (!std::isfinite(dt) || dt < 0) {  // would poison every action's clock for good
+        log("Director::mainLoop: frame time %f taken as 0", static_cast<double>(dt));
+        dt = 0;
+    }
     _inFrame = true;
     ++_totalFrames;
     _deltaTime = dt;

@@ -27,7 +27,8 @@ class TransitionFade;
 //   6. drain the release pool (AutoreleasePool::clear);
 //   7. call the draw hooks (renderers that want a picture of this frame).
 // While the animation is stopped (stopAnimation) or after end(), mainLoop does nothing at all, not even
-// count the frame. getTotalFrames() is counted at the start of the frame: code in the first frame sees 1.
+// count the frame. A negative or non-finite dt is taken as 0 (logged). getTotalFrames() is counted at the
+// start of the frame: code in the first frame sees 1.
 //
 // Scenes:
 // - runWithScene shows the first scene at once (it enters the stage before the call returns). With a scene

@@ -39,6 +39,10 @@ float factor(unsigned gl, float s, float sa, float d, float da, bool isSource) {
     }
 }
 
+// A finite coordinate as a pixel index kept within [-1, limit], so that far-away geometry (huge scales or
+// positions) neither overflows the conversion nor widens the scan beyond the canvas.
+int pixelIndex(float v, int limit) { return static_cast<int>(std::clamp(v, -1.0f, static_cast<float>(limit))); }
+
 // Half-open range [lo, hi) of steps t for which lo <= start + t*step < hi.
 void narrow(float start, float step, float lo, float hi, float& tMin, float& tMax) {
     if (step == 0) {
@@ -168,10 +172,10 @@ void Canvas::rasterQuad(const AffineTransform& toCanvas, const Rect& local, cons
         minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
         minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
     }
-    int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-    int y1 = std::min(_height - 1, static_cast<int>(std::ceil(maxY)));
-    int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-    int x1 = std::min(_width - 1, static_cast<int>(std::ceil(maxX)));
+    int y0 = std::max(0, pixelIndex(std::floor(minY), _height));
+    int y1 = std::min(_height - 1, pixelIndex(std::ceil(maxY), _height));
+    int x0 = std::max(0, pixelIndex(std::floor(minX), _width));
+    int x1 = std::min(_width - 1, pixelIndex(std::ceil(maxX), _width));
     if (x0 > x1 || y0 > y1) return;
     const AffineTransform inv = toCanvas.inverse();
     const BlendMode mode = modeOf(blend);
@@ -275,8 +279,8 @@ void Canvas::fillPolygon(const AffineTransform& toCanvas, const std::vector<Vec2
     }
     const Fragment solid = solidFragment(paint.modulate);
     const BlendMode mode = modeOf(paint.blend);
-    int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-    int y1 = std::min(_height - 1, static_cast<int>(std::ceil(maxY)));
+    int y0 = std::max(0, pixelIndex(std::floor(minY), _height));
+    int y1 = std::min(_height - 1, pixelIndex(std::ceil(maxY), _height));
     std::vector<float> crossings;
     for (int y = y0; y <= y1; ++y) {
         float cy = y + 0.5f;

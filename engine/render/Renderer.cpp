@@ -250,8 +250,7 @@ void Renderer::drawText(const AffineTransform& toCanvas, const Font* font, const
     const float shown = std::sqrt(std::fabs(toCanvas.a * toCanvas.d - toCanvas.b * toCanvas.c));
     const float k = std::isfinite(shown) ? std::clamp(shown, 1.0f / 16, 16.0f) : 1.0f;
     TextLayout scaled = layout;
-    // Whole pixels, rounded up, so that the last row of a fractional line height (underscores) stays.
-    scaled.area = Size(std::ceil(layout.area.width * k), std::ceil(layout.area.height * k));
+    scaled.area = Size(layout.area.width * k, layout.area.height * k);  // the font rounds it up to whole pixels
     const TextMask mask = font->rasterize(text, fontSize * k, scaled);
     if (mask.empty()) return;
     // The mask's top edge sits on the top of the box.

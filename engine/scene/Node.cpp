@@ -14,6 +14,7 @@
 #include "engine/platform/Scheduler.h"
 #include "engine/scene/Creation.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/WeakNodePtr.h"
 
 namespace eng {
 
@@ -40,6 +41,7 @@ Node* Node::create() {
 }
 
 Node::~Node() {
+    for (WeakNodePtr* pointer : _weakPointers) pointer->_node = nullptr;
     if (Director* director = Director::peekInstance()) {
         director->getActionManager()->forgetTarget(this);
         director->getScheduler()->unscheduleAllForTarget(this);
@@ -51,6 +53,10 @@ Node::~Node() {
 }
 
 bool Node::init() { return true; }
+
+void Node::forgetWeakPointer(WeakNodePtr* pointer) {
+    _weakPointers.erase(std::remove(_weakPointers.begin(), _weakPointers.end(), pointer), _weakPointers.end());
+}
 
 // ---- Tree ------------------------------------------------------------------------------------------------
 

@@ -15,6 +15,7 @@ namespace eng {
 
 class Action;
 class Scene;
+class WeakNodePtr;
 class Touch;
 class EventDispatcher;
 
@@ -223,6 +224,8 @@ protected:
     Node();
 
 private:
+    friend class WeakNodePtr;
+    void forgetWeakPointer(WeakNodePtr* pointer);
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
     void updateOrderOfArrival();
@@ -249,6 +252,7 @@ private:
 
     bool _running = false;
     bool _transitionFinished = false;
+    std::vector<WeakNodePtr*> _weakPointers;  // cleared by the destructor
 };
 
 }  // namespace eng

@@ -1,5 +1,4 @@
 // Drives the engine from tests: frames, time, input, node look-up by path, pinned clock and seed.
-#include "engine/platform/RandomEngine.h"
 #include "engine/testing/TestDriver.h"
 
 #include <cmath>
@@ -9,6 +8,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/RandomEngine.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {

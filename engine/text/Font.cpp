@@ -183,11 +183,16 @@ TextMask Font::rasterize(const std::string& utf8, float fontSize, const TextLayo
     float size = clampSize(fontSize);
     if (utf8.empty() || size <= 0) return mask;
     Size measured = measure(utf8, size);
+    // Alignment works in the area as given; the mask covers it in whole pixels, so a fractional last row or
+    // column (the bottom of a descender, an underscore) is kept rather than cut off.
     float w = layout.area.width > 0 ? layout.area.width : std::ceil(measured.width);
     float h = layout.area.height > 0 ? layout.area.height : std::ceil(measured.height);
-    if (!(w >= 1 && h >= 1) || static_cast<double>(w) * h > static_cast<double>(kMaxMaskPixels)) return mask;
-    mask.width = static_cast<int>(w);
-    mask.height = static_cast<int>(h);
+    const double pixelsWide = std::ceil(static_cast<double>(w)), pixelsHigh = std::ceil(static_cast<double>(h));
+    if (!(pixelsWide >= 1 && pixelsHigh >= 1) || pixelsWide * pixelsHigh > static_cast<double>(kMaxMaskPixels)) {
+        return mask;
+    }
+    mask.width = static_cast<int>(pixelsWide);
+    mask.height = static_cast<int>(pixelsHigh);
     mask.coverage.assign(static_cast<std::size_t>(mask.width) * mask.height, 0);
 
     std::vector<std::vector<char32_t>> lines = splitLines(decodeUtf8(utf8));

@@ -25,7 +25,8 @@ struct TextMask {
 
 // How a text is laid out inside the mask.
 struct TextLayout {
-    // Mask size; a zero width or height takes the measured size of the text in that direction.
+    // Mask size; a zero width or height takes the measured size of the text in that direction. The mask
+    // has whole pixels: a fractional size is rounded up (the text is aligned in the size as given).
     Size area;
     TextHAlignment hAlign = TextHAlignment::LEFT;
     TextVAlignment vAlign = TextVAlignment::TOP;

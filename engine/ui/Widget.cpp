@@ -72,7 +72,10 @@ void Widget::setSwallowTouches(bool swallow) {
 bool Widget::hitTest(const Vec2& worldPoint) const {
     const Size& size = getContentSize();
     if (size.width <= 0 || size.height <= 0) return false;
-    return Rect(Vec2::ZERO, size).containsPoint(convertToNodeSpace(worldPoint));
+    // A widget scaled to nothing (waiting to pop in) covers no point; its transform has no inverse.
+    const AffineTransform toWorld = getNodeToWorldTransform();
+    if (!toWorld.isInvertible()) return false;
+    return Rect(Vec2::ZERO, size).containsPoint(toWorld.inverse().apply(worldPoint));
 }
 
 bool Widget::clippingAncestorsContain(const Vec2& worldPoint) const {

@@ -59,7 +59,8 @@ public:
     void addTouchEventListener(const TouchCallback& callback) { _touchCallback = callback; }
     void addClickEventListener(const ClickCallback& callback) { _clickCallback = callback; }
 
-    // Whether a world point lies in (0, 0, content size) of this widget.
+    // Whether a world point lies in (0, 0, content size) of this widget; never for a widget (or an ancestor)
+    // scaled to zero.
     virtual bool hitTest(const Vec2& worldPoint) const;
     // Whether every clipping ancestor (clipping layouts, scroll views) contains the world point.
     bool clippingAncestorsContain(const Vec2& worldPoint) const;

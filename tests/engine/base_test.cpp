@@ -1,6 +1,10 @@
 // Reference counting, the release pool, retaining containers, the variant value and rectangles.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
+#include "engine/base/MainQueue.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefContainers.h"
 #include "engine/base/Types.h"
@@ -94,6 +98,30 @@ TEST(RectTest, MeetsAndContains) {
     EXPECT_FALSE(r.intersectsRect(eng::Rect(5, 5, 0, 0)));
     EXPECT_FALSE(eng::Rect(5, 5, 0, 0).intersectsRect(r));
     EXPECT_FLOAT_EQ(r.getMidX(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// Work dropped by clear() may post again from its destructor; an empty function is never queued.
+TEST(MainQueueTest, ClearDropsWorkThatPostsWhenDestroyedAndEmptyWorkIsIgnored) {
+    struct PostsWhenGone {
+        std::shared_ptr<int> token = std::make_shared<int>(0);
+        ~PostsWhenGone() {
+            if (token) eng::MainQueue::post([] {});
+        }
+    };
+    eng::MainQueue::clear();
+    eng::MainQueue::post(std::function<void()>());
+    EXPECT_EQ(eng::MainQueue::pending(), 0u);
+    auto holder = std::make_shared<PostsWhenGone>();
+    eng::MainQueue::post([holder] {});
+    holder.reset();
+    eng::MainQueue::clear();
+    EXPECT_EQ(eng::MainQueue::pending(), 1u);
+    eng::MainQueue::drain();
+    EXPECT_EQ(eng::MainQueue::pending(), 0u);
 }
 
 }  // namespace

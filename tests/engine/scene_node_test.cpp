@@ -263,6 +263,9 @@ TEST_F(SceneNodeTest, ADetachedNodeSurvivesUntilTheFrameEndsSoItCanMove) {
     EXPECT_FALSE(movedDead);
     EXPECT_TRUE(droppedDead);
     EXPECT_EQ(moved->getParent(), to);
+    moved->removeFromParent();  // dies while its flag is still in scope
+    frame();
+    EXPECT_TRUE(movedDead);
 }
 
 TEST_F(SceneNodeTest, RemoveAllChildrenAndByNameOrTag) {
