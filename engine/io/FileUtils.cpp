@@ -63,6 +63,20 @@ bool writeAll(int fd, const std::string& data) {
 }
 
 // The rename is only durable once the folder's entry is on disk too.
+// Temporaries of earlier writes that a killed process left behind ("<file>.tmp.XXXXXX"): once a write
+// of the same file has succeeded they can only be stale.
+void removeStaleTemporaries(const std::string& fullPath) {
+    std::error_code error;
+    std::filesystem::path target(fullPath);
+    const std::string prefix = target.filename().string() + ".tmp.";
+    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+            std::filesystem::remove(entry.path(), error);
+        }
+    }
+}
+
 void syncFolder(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
@@ -146,6 +160,7 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
         return false;
     }
     syncFolder(folder);
+    removeStaleTemporaries(fullPath);
     return true;
 }
 

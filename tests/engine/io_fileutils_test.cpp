@@ -151,3 +151,17 @@ TEST_F(FileUtilsTest, ARelativeRootGivesAbsolutePathsThatResolveAgain) {
     EXPECT_EQ(files->fullPathForFilename(full), full);
     EXPECT_EQ(files->getStringFromFile(full), "from res");
 }
+
+// A process killed between creating its temporary and renaming it leaves the temporary behind; the next
+// successful write of the same file sweeps it, and touches nothing else.
+TEST_F(FileUtilsTest, ASuccessfulWriteSweepsItsOwnStaleTemporaries) {
+    const std::string save = root + "/save.xml";
+    writeFile(save + ".tmp.Ab12Cd", "half a save");
+    writeFile(save + ".tmp.long-name", "not ours");
+    writeFile(root + "/other.xml.tmp.Ab12Cd", "another file's");
+    ASSERT_TRUE(files->writeStringToFile("whole", save));
+    EXPECT_FALSE(std::filesystem::exists(save + ".tmp.Ab12Cd"));
+    EXPECT_TRUE(std::filesystem::exists(save + ".tmp.long-name"));
+    EXPECT_TRUE(std::filesystem::exists(root + "/other.xml.tmp.Ab12Cd"));
+    EXPECT_EQ(files->getStringFromFile(save), "whole");
+}
