@@ -7,33 +7,18 @@
 #include <string>
 
 #include "core/AppDelegate.h"
-#include "core/Factory.h"
-#include "core/LayerWelcome.h"
-#include "core/MyData.h"
-#include "core/SaveLoadData.h"
-#include "core/SaveXml.h"
-#include "core/Sound.h"
-#include "core/VisibleRect.h"
-#include "engine/audio/AudioEngine.h"
+#include "e2e/process_state.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Director.h"
-#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/testing/TestDriver.h"
 
 namespace {
 
-void forgetProcessState() {
+// As a new process starts: no director and none of the game's stores.
+void startAfresh() {
     eng::Director::reset();
-    SaveXml::resetForTesting();
-    SaveLoadData::resetForTesting();
-    MyData::getInstance()->resetForTesting();
-    Factory::resetForTesting();
-    LayerWelcome::resetForTesting();
-    Sound::resetForTesting();
-    VisibleRect::resetForTesting();
-    eng::SpriteFrameCache::destroyInstance();
-    eng::AudioEngine::end();
+    boottest::forgetProcessState();
 }
 
 void BM_BootToSceneChange(benchmark::State& state) {
@@ -45,7 +30,7 @@ void BM_BootToSceneChange(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        forgetProcessState();
+        startAfresh();
         std::filesystem::remove(writable + "com_ra_vav.xml");
         state.ResumeTiming();
         AppDelegate app;
@@ -59,7 +44,7 @@ void BM_BootToSceneChange(benchmark::State& state) {
         frames = driver.getFramesStepped();
     }
     state.counters["frames"] = frames;
-    forgetProcessState();
+    startAfresh();
     std::filesystem::remove_all(writable);
 }
 BENCHMARK(BM_BootToSceneChange)->Unit(benchmark::kMillisecond);

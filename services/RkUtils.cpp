@@ -48,6 +48,24 @@ std::string zlibError(int code, const char* message) {
     return "Exception during zlib compression: (" + std::to_string(code) + ") " + (message ? message : "");
 }
 
+// Feeds the whole input to a stream the caller has set up and appends its output a chunk at a time,
+// while `run` (deflate or inflate with its flush mode) returns Z_OK and the output stays within `limit`.
+// Returns the last result of `run`.
+template <class Run>
+int runStream(z_stream& stream, const std::string& input, std::string& out, std::size_t limit, Run run) {
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+    stream.avail_in = static_cast<uInt>(input.size());
+    char chunk[kZlibChunk];
+    int result;
+    do {
+        stream.next_out = reinterpret_cast<Bytef*>(chunk);
+        stream.avail_out = sizeof chunk;
+        result = run(&stream);
+        out.append(chunk, sizeof chunk - stream.avail_out);
+    } while (result == Z_OK && out.size() <= limit);
+    return result;
+}
+
 }  // namespace
 
 std::string base64_encode(const unsigned char* bytes, uint32_t length) {
@@ -119,17 +137,9 @@ std::string RkUtils::zLib_compress_string(const std::string& text, int level) {
     z_stream stream{};
     if (deflateInit(&stream, level) != Z_OK)
         throw std::runtime_error("deflateInit failed while compressing.");
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = static_cast<uInt>(text.size());
     std::string out;
-    char chunk[kZlibChunk];
-    int result;
-    do {
-        stream.next_out = reinterpret_cast<Bytef*>(chunk);
-        stream.avail_out = sizeof chunk;
-        result = deflate(&stream, Z_FINISH);
-        out.append(chunk, sizeof chunk - stream.avail_out);
-    } while (result == Z_OK);
+    const int result = runStream(stream, text, out, std::numeric_limits<std::size_t>::max(),
+                                 [](z_stream* s) { return deflate(s, Z_FINISH); });
     std::string message = stream.msg ? stream.msg : "";
     deflateEnd(&stream);
     if (result != Z_STREAM_END) throw std::runtime_error(zlibError(result, message.c_str()));
@@ -140,17 +150,9 @@ std::string RkUtils::zLib_decompress_string(const std::string& bytes) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<uInt>::max()) return "";
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) return "";
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
     std::string out;
-    char chunk[kZlibChunk];
-    int result;
-    do {
-        stream.next_out = reinterpret_cast<Bytef*>(chunk);
-        stream.avail_out = sizeof chunk;
-        result = inflate(&stream, Z_NO_FLUSH);
-        out.append(chunk, sizeof chunk - stream.avail_out);
-    } while (result == Z_OK && out.size() <= kMaxInflatedBytes);
+    const int result =
+        runStream(stream, bytes, out, kMaxInflatedBytes, [](z_stream* s) { return inflate(s, Z_NO_FLUSH); });
     inflateEnd(&stream);
     if (result != Z_STREAM_END || out.size() > kMaxInflatedBytes) return "";
     return out;

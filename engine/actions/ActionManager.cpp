@@ -54,60 +54,39 @@ void ActionManager::compactIfIdle() {
                    _entries.end());
 }
 
-void ActionManager::removeAction(Action* action) {
+template <class Match>
+void ActionManager::removeWhere(Removal removal, Match match) {
     {
         Busy busy(_busy);
         for (std::size_t i = 0; i < _entries.size(); ++i) {
-            if (action && _entries[i].action == action) {
-                removeAt(i);
-                break;
-            }
+            if (!_entries[i].action || !match(_entries[i])) continue;
+            removeAt(i);
+            if (removal == Removal::FirstMatch) break;
         }
     }
     compactIfIdle();
+}
+
+void ActionManager::removeAction(Action* action) {
+    removeWhere(Removal::FirstMatch, [action](const Entry& e) { return e.action == action; });
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    {
-        Busy busy(_busy);
-        for (std::size_t i = 0; i < _entries.size(); ++i) {
-            const Entry& e = _entries[i];
-            if (e.action && e.target == target && e.action->getTag() == tag) {
-                removeAt(i);
-                break;
-            }
-        }
-    }
-    compactIfIdle();
+    removeWhere(Removal::FirstMatch,
+                [tag, target](const Entry& e) { return e.target == target && e.action->getTag() == tag; });
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
-    {
-        Busy busy(_busy);
-        for (std::size_t i = 0; i < _entries.size(); ++i) {
-            const Entry& e = _entries[i];
-            if (e.action && e.target == target && e.action->getTag() == tag) removeAt(i);
-        }
-    }
-    compactIfIdle();
+    removeWhere(Removal::EveryMatch,
+                [tag, target](const Entry& e) { return e.target == target && e.action->getTag() == tag; });
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    {
-        Busy busy(_busy);
-        for (std::size_t i = 0; i < _entries.size(); ++i) {
-            if (_entries[i].target == target) removeAt(i);
-        }
-    }
-    compactIfIdle();
+    removeWhere(Removal::EveryMatch, [target](const Entry& e) { return e.target == target; });
 }
 
 void ActionManager::removeAllActions() {
-    {
-        Busy busy(_busy);
-        for (std::size_t i = 0; i < _entries.size(); ++i) removeAt(i);
-    }
-    compactIfIdle();
+    removeWhere(Removal::EveryMatch, [](const Entry&) { return true; });
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {

@@ -47,7 +47,11 @@ private:
         Action* action;  // retained; null once removed
         Node* target;
     };
+    enum class Removal { FirstMatch, EveryMatch };
     void removeAt(std::size_t index);
+    // Removes the held actions whose entry matches, as one loop over the entries.
+    template <class Match>
+    void removeWhere(Removal removal, Match match);
     // Erases removed entries once no loop over them is running.
     void compactIfIdle();
 

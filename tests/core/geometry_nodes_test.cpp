@@ -6,9 +6,8 @@
 #include "core/GeometryHelpers.h"
 #include "core/NodeLookup.h"
 #include "engine/actions/Sequence.h"
-#include "engine/platform/Director.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
+#include "support/StageFixture.h"
 
 namespace {
 
@@ -56,12 +55,10 @@ TEST(Geometry, RoutesMoveFromPointToPointAtTheSpeed) {
     EXPECT_FLOAT_EQ(createRouteAction({{0, 0}, {3, 4}}, 0)->getDuration(), 0);
 }
 
-class NodeLookupTest : public ::testing::Test {
+class NodeLookupTest : public testsupport::StageFixture {
 protected:
     void SetUp() override {
-        eng::Director::reset();
-        scene = eng::Scene::create();
-        eng::Director::getInstance()->runWithScene(scene);
+        StageFixture::SetUp();
         hud = add(scene, "hud");
         a = add(hud, "a");
         sibling = add(hud, "sibling");
@@ -70,13 +67,11 @@ protected:
         a->setTag(3);
         unnamed->setTag(8);
     }
-    void TearDown() override { eng::Director::reset(); }
     static eng::Node* add(eng::Node* parent, const std::string& name) {
         eng::Node* node = eng::Node::create();
         parent->addChild(node, 0, name);
         return node;
     }
-    eng::Scene* scene = nullptr;
     eng::Node *hud = nullptr, *a = nullptr, *sibling = nullptr, *child = nullptr, *unnamed = nullptr;
 };
 

@@ -110,8 +110,7 @@ TEST_F(BootFirstRun, AskedForARewardedVideoWhenNoneIsReady) {
 }
 
 TEST_F(BootFirstRun, WithoutAStoryEntryTheMainMenuOpensAndSavesTheDefaults) {
-    std::string pack = writable + "pack/";
-    std::filesystem::copy(DEADHOLM_RESOURCES_DIR, pack, std::filesystem::copy_options::recursive);
+    const std::string pack = copyOfPack();
     std::filesystem::remove(pack + "res/story.json");
     eng::FileUtils::getInstance()->setResourceRoot(pack);
     startUp();
@@ -148,11 +147,9 @@ TEST_F(BootFirstRun, FirstRunSeedsTheUnlockedWeaponsIntoGunAndMeleeSlots) {
              {"key":"ak","type":"gun_ak","unlock":true}])",
          "0,odd,1,ak", "0,mace,1,k", {"mace", "odd", "k", "ak"}, {"s"}},
     };
-    std::string pack = writable + "pack/";
-    std::filesystem::copy(DEADHOLM_RESOURCES_DIR, pack, std::filesystem::copy_options::recursive);
+    const std::string pack = copyOfPack();
     for (const Case& c : cases) {
-        eng::Director::reset();
-        boottest::forgetProcessState();
+        newProcess();
         std::filesystem::remove(writable + "com_ra_vav.xml");
         std::ofstream(pack + "res/dataWeponDefault.json") << c.weapons;
         eng::FileUtils::getInstance()->setResourceRoot(pack);
@@ -173,8 +170,7 @@ TEST_F(BootFirstRun, FirstRunSeedsTheUnlockedWeaponsIntoGunAndMeleeSlots) {
 }
 
 TEST_F(BootFirstRun, MissingDesignerFileIsSkippedAndTheStepStillCounts) {
-    std::string pack = writable + "pack/";
-    std::filesystem::copy(DEADHOLM_RESOURCES_DIR, pack, std::filesystem::copy_options::recursive);
+    const std::string pack = copyOfPack();
     std::filesystem::remove(pack + "cos/layer_coin.csb");
     std::filesystem::remove(pack + "maps/map2.tmx");
     eng::FileUtils::getInstance()->setResourceRoot(pack);

@@ -10,40 +10,19 @@
 #include <string>
 
 #include "core/AppDelegate.h"
-#include "core/Factory.h"
-#include "core/LayerWelcome.h"
-#include "core/MyData.h"
 #include "core/SaveLoadData.h"
 #include "core/SaveXml.h"
-#include "core/Sound.h"
-#include "core/VisibleRect.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/SimpleAudioEngine.h"
+#include "e2e/process_state.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
-#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/testing/TestDriver.h"
 #include "host/SimulatedHost.h"
 
 namespace boottest {
-
-// Forgets every process-wide store of the game, as a new process would start.
-inline void forgetProcessState() {
-    SaveXml::resetForTesting();
-    SaveLoadData::resetForTesting();
-    MyData::getInstance()->resetForTesting();
-    Factory::resetForTesting();
-    LayerWelcome::resetForTesting();
-    Sound::resetForTesting();
-    VisibleRect::resetForTesting();
-    eng::SpriteFrameCache::destroyInstance();
-    eng::AudioEngine::end();
-    eng::SimpleAudioEngine::end();
-}
 
 class BootFixture : public ::testing::Test {
 protected:
@@ -52,8 +31,7 @@ protected:
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         writable = std::string(pattern) + "/";
         eng::LogRecord::setEcho(false);
-        eng::Director::reset();
-        forgetProcessState();
+        newProcess();
         eng::FileUtils* files = eng::FileUtils::getInstance();
         files->setResourceRoot(DEADHOLM_RESOURCES_DIR);
         files->setWritablePath(writable);
@@ -67,6 +45,19 @@ protected:
         host::SimulatedHost::uninstall();
         forgetProcessState();
         std::filesystem::remove_all(writable);
+    }
+
+    // As a new process would start: no director and none of the game's stores (files on disk stay).
+    static void newProcess() {
+        eng::Director::reset();
+        forgetProcessState();
+    }
+
+    // A copy of the sample pack in the writable folder, for cases that change its files.
+    std::string copyOfPack() const {
+        const std::string pack = writable + "pack/";
+        std::filesystem::copy(DEADHOLM_RESOURCES_DIR, pack, std::filesystem::copy_options::recursive);
+        return pack;
     }
 
     // Starts the game as the host would, optionally on a view that the host already made.

@@ -68,11 +68,9 @@ TEST_F(BootLaterRuns, NextScreenFollowsLevelsStoryEntryAndShownFlag) {
          "con_me_no_chu_0"},
         {"a level done", 1, nullptr, both, nullptr, false, "con_me_no_chu_1"},
     };
-    std::string pack = writable + "pack/";
-    std::filesystem::copy(DEADHOLM_RESOURCES_DIR, pack, std::filesystem::copy_options::recursive);
+    const std::string pack = copyOfPack();
     for (const Case& c : cases) {
-        eng::Director::reset();
-        boottest::forgetProcessState();
+        newProcess();
         std::filesystem::remove(writable + "com_ra_vav.xml");
         std::ofstream(pack + "res/story.json") << c.story;
         eng::FileUtils::getInstance()->setResourceRoot(pack);
@@ -149,8 +147,7 @@ TEST_F(BootLaterRuns, ResolutionPolicyAndSearchPathsFollowTheScreen) {
         {1780.0002f, 1000, eng::ResolutionPolicy::FIXED_HEIGHT, "cos", {1281.6f, 720}},
     };
     for (const Case& c : cases) {
-        eng::Director::reset();
-        boottest::forgetProcessState();
+        newProcess();
         startUp(c.width, c.height);
         eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
         EXPECT_EQ(view->getFrameSize(), eng::Size(c.width, c.height)) << c.width;

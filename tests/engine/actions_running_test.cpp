@@ -8,7 +8,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
+#include "support/StageFixture.h"
 
 namespace {
 
@@ -16,24 +16,14 @@ using eng::Director;
 using eng::Node;
 using eng::Vec2;
 
-class ActionRunTest : public ::testing::Test {
+class ActionRunTest : public testsupport::StageFixture {
 protected:
-    void SetUp() override {
-        Director::reset();
-        scene = eng::Scene::create();
-        Director::getInstance()->runWithScene(scene);
-    }
-    void TearDown() override { Director::reset(); }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(1.0f / 60);
-    }
     Node* freshNode() {
         Node* node = Node::create();
         node->setPosition(Vec2(10, 10));
         scene->addChild(node);
         return node;
     }
-    eng::Scene* scene = nullptr;
 };
 
 TEST_F(ActionRunTest, EndStatesAndFrameCounts) {

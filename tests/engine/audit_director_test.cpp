@@ -14,7 +14,7 @@
 #include "engine/platform/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
-#include "engine/testing/TestDriver.h"
+#include "support/StageFixture.h"
 
 namespace {
 
@@ -37,19 +37,12 @@ public:
     float lastDt = -1;
 };
 
-class DirectorAuditTest : public ::testing::Test {
+class DirectorAuditTest : public testsupport::StageFixture {
 protected:
     void SetUp() override {
-        eng::LogRecord::setEcho(false);
         eng::LogRecord::clear();
-        Director::reset();
-        scene = eng::Scene::create();
-        Director::getInstance()->runWithScene(scene);
+        StageFixture::SetUp();
     }
-    void TearDown() override { Director::reset(); }
-
-    eng::Scene* scene = nullptr;
-    eng::TestDriver driver;
 };
 
 // A host that hands in a broken frame time (a clock read gone wrong) must not poison every running

@@ -14,19 +14,17 @@
 #include "engine/actions/Sequence.h"
 #include "engine/designer/DesignerLoader.h"
 #include "engine/designer/Timeline.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
-#include "engine/io/Log.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/Scheduler.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/scene/WeakNodePtr.h"
-#include "engine/testing/TestDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "support/StageFixture.h"
 
 namespace {
 
@@ -55,19 +53,8 @@ private:
     int* _deaths = nullptr;
 };
 
-class ReleasePathTest : public ::testing::Test {
+class ReleasePathTest : public testsupport::StageFixture {
 protected:
-    void SetUp() override {
-        eng::LogRecord::setEcho(false);
-        Director::reset();
-        scene = eng::Scene::create();
-        Director::getInstance()->runWithScene(scene);
-    }
-    void TearDown() override { Director::reset(); }
-    static eng::EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
-
-    eng::Scene* scene = nullptr;
-    eng::TestDriver driver;
     int deaths = 0;
 };
 

@@ -7,15 +7,11 @@
 #include "engine/base/RefContainers.h"
 #include "engine/designer/DesignerLoader.h"
 #include "engine/designer/Timeline.h"
-#include "engine/io/Log.h"
-#include "engine/platform/Director.h"
-#include "engine/scene/Scene.h"
-#include "engine/testing/TestDriver.h"
+#include "support/StageFixture.h"
 
 namespace {
 
 using eng::DesignerLoader;
-using eng::Director;
 using eng::Node;
 using eng::Timeline;
 
@@ -30,20 +26,10 @@ const char* kFile = R"({
   }
 })";
 
-class TimelineAuditTest : public ::testing::Test {
+class TimelineAuditTest : public testsupport::StageFixture {
 protected:
-    void SetUp() override {
-        eng::LogRecord::setEcho(false);
-        Director::reset();
-        scene = eng::Scene::create();
-        Director::getInstance()->runWithScene(scene);
-    }
-    void TearDown() override { Director::reset(); }
     static Node* build() { return DesignerLoader::createNodeFromData(std::string(kFile), "popup.csb"); }
     static Timeline* timeline() { return DesignerLoader::createTimelineFromData(std::string(kFile), "popup.csb"); }
-
-    eng::Scene* scene = nullptr;
-    eng::TestDriver driver;
 };
 
 // A screen that holds a timeline (not as the node's user object) may still call it after the node it

@@ -5,31 +5,19 @@
 #include <vector>
 
 #include "engine/actions/ScaleTo.h"
-#include "engine/io/Log.h"
-#include "engine/platform/Director.h"
-#include "engine/scene/Scene.h"
-#include "engine/testing/TestDriver.h"
 #include "engine/ui/Button.h"
+#include "support/StageFixture.h"
 
 namespace {
 
-using eng::Director;
 using eng::Node;
 using eng::Size;
 using eng::Vec2;
 using eng::ui::Button;
 using eng::ui::TouchEventType;
 
-class WidgetScaleTest : public ::testing::Test {
+class WidgetScaleTest : public testsupport::StageFixture {
 protected:
-    void SetUp() override {
-        eng::LogRecord::setEcho(false);
-        Director::reset();
-        scene = eng::Scene::create();
-        Director::getInstance()->runWithScene(scene);
-    }
-    void TearDown() override { Director::reset(); }
-
     Button* button(Node* parent, const Vec2& centre) {
         Button* b = Button::create();
         b->ignoreContentAdaptWithSize(false);
@@ -42,8 +30,6 @@ protected:
         return b;
     }
 
-    eng::Scene* scene = nullptr;
-    eng::TestDriver driver;
     int taps = 0;
 };
 

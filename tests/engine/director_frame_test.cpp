@@ -10,23 +10,15 @@
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/testing/TestDriver.h"
+#include "support/StageFixture.h"
 
 namespace {
 
 using eng::Director;
 using eng::Node;
 
-class DirectorFrameTest : public ::testing::Test {
+class DirectorFrameTest : public testsupport::StageFixture {
 protected:
-    void SetUp() override {
-        Director::reset();
-        scene = eng::Scene::create();
-        Director::getInstance()->runWithScene(scene);
-    }
-    void TearDown() override { Director::reset(); }
-    eng::Scene* scene = nullptr;
-    eng::TestDriver driver;
     std::vector<std::string> log;
 };
 

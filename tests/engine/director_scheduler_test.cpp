@@ -7,8 +7,7 @@
 #include "engine/platform/Director.h"
 #include "engine/platform/Scheduler.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
-#include "engine/testing/TestDriver.h"
+#include "support/StageFixture.h"
 
 namespace {
 
@@ -16,16 +15,8 @@ using eng::Director;
 using eng::Node;
 using eng::Scheduler;
 
-class SchedulerTest : public ::testing::Test {
+class SchedulerTest : public testsupport::StageFixture {
 protected:
-    void SetUp() override {
-        Director::reset();
-        scene = eng::Scene::create();
-        Director::getInstance()->runWithScene(scene);
-    }
-    void TearDown() override { Director::reset(); }
-    eng::Scene* scene = nullptr;
-    eng::TestDriver driver;
     std::vector<std::string> log;
 };
 

@@ -7,8 +7,7 @@
 #include "engine/effects/Armature.h"
 #include "engine/effects/ArmatureDataManager.h"
 #include "engine/effects/Bone.h"
-#include "engine/platform/Director.h"
-#include "engine/scene/Scene.h"
+#include "support/StageFixture.h"
 
 using namespace eng;
 
@@ -29,29 +28,23 @@ const char* kWalker = R"({
         "tracks": [ { "bone": "body", "frames": [ { "frame": 0, "position": [0, 40] },
                                                   { "frame": 20, "position": [0, 0], "opacity": 0 } ] } ] } ] } ] })";
 
-class ArmatureTest : public ::testing::Test {
+class ArmatureTest : public testsupport::StageFixture {
 protected:
     void SetUp() override {
-        Director::reset();
+        StageFixture::SetUp();
         ArmatureDataManager::destroyInstance();
         std::string error;
         ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureJson(kWalker, error)) << error;
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
     }
     void TearDown() override {
-        Director::reset();
+        StageFixture::TearDown();
         ArmatureDataManager::destroyInstance();
-    }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(1.0f / 60);
     }
     Armature* onStage() {
         Armature* a = Armature::create("walker");
         scene->addChild(a);
         return a;
     }
-    Scene* scene = nullptr;
 };
 
 TEST_F(ArmatureTest, BuildsTheBoneTreeFromRegisteredData) {

@@ -7,26 +7,13 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/effects/ClippingNode.h"
 #include "engine/effects/DrawNode.h"
-#include "engine/platform/Director.h"
-#include "engine/scene/Scene.h"
+#include "support/StageFixture.h"
 
 using namespace eng;
 
 namespace {
 
-class Clipping : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Director::reset();
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-    }
-    void TearDown() override { Director::reset(); }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(1.0f / 60);
-    }
-    Scene* scene = nullptr;
-};
+using Clipping = testsupport::StageFixture;
 
 TEST_F(Clipping, StencilEntersRunsAndLeavesWithTheClippingNode) {
     DrawNode* stencil = DrawNode::create();

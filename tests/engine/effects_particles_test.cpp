@@ -5,26 +5,16 @@
 #include <vector>
 
 #include "engine/effects/ParticleSystemQuad.h"
-#include "engine/platform/Director.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/Scene.h"
+#include "support/StageFixture.h"
 
 using namespace eng;
 
 namespace {
 
-class Particles : public ::testing::Test {
+class Particles : public testsupport::StageFixture {
 protected:
-    void SetUp() override {
-        Director::reset();
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-    }
-    void TearDown() override { Director::reset(); }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(1.0f / 60);
-    }
     // One particle at a time, no spread, a long life.
     static ParticleSystemQuad* single() {
         ParticleSystemQuad* p = ParticleSystemQuad::createWithTotalParticles(1);
@@ -36,7 +26,6 @@ protected:
         p->setEndColor(Color4F(1, 0, 0, 1));
         return p;
     }
-    Scene* scene = nullptr;
 };
 
 // Every spread setting in use, so that every draw of rand() counts.

@@ -5,32 +5,17 @@
 #include <vector>
 
 #include "engine/events/EventCustom.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/events/EventListenerKeyboard.h"
-#include "engine/platform/Director.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Scene.h"
-#include "engine/testing/TestDriver.h"
+#include "support/StageFixture.h"
 
 namespace {
 
-using eng::Director;
 using eng::EventKeyboard;
 using eng::Node;
 
-class KeyAndCustomEventsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Director::reset();
-        scene = eng::Scene::create();
-        Director::getInstance()->runWithScene(scene);
-    }
-    void TearDown() override { Director::reset(); }
-    static eng::EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
-    eng::Scene* scene = nullptr;
-    eng::TestDriver driver;
-};
+using KeyAndCustomEventsTest = testsupport::StageFixture;
 
 class BackLayer : public eng::Layer {
 public:

@@ -10,8 +10,7 @@
 #include "engine/platform/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
-#include "engine/testing/TestDriver.h"
+#include "support/StageFixture.h"
 
 namespace {
 
@@ -20,15 +19,8 @@ using eng::EventListenerTouchOneByOne;
 using eng::Node;
 using eng::Vec2;
 
-class TouchDispatchTest : public ::testing::Test {
+class TouchDispatchTest : public testsupport::StageFixture {
 protected:
-    void SetUp() override {
-        Director::reset();
-        scene = eng::Scene::create();
-        Director::getInstance()->runWithScene(scene);
-    }
-    void TearDown() override { Director::reset(); }
-
     Node* add(Node* parent, int z, const std::string& name) {
         Node* n = Node::create();
         parent->addChild(n, z, name);
@@ -51,8 +43,6 @@ protected:
         return l;
     }
 
-    eng::Scene* scene = nullptr;
-    eng::TestDriver driver;
     std::vector<std::string> log;
     std::vector<Vec2> locations;
 };

@@ -8,14 +8,11 @@
 #include "engine/designer/DesignerLoader.h"
 #include "engine/designer/Timeline.h"
 #include "engine/io/Log.h"
-#include "engine/platform/Director.h"
-#include "engine/scene/Scene.h"
-#include "engine/testing/TestDriver.h"
+#include "support/StageFixture.h"
 
 namespace {
 
 using eng::DesignerLoader;
-using eng::Director;
 using eng::Node;
 using eng::Timeline;
 using eng::Vec2;
@@ -41,14 +38,11 @@ const char* kFile = R"({
   }
 })";
 
-class TimelineTest : public ::testing::Test {
+class TimelineTest : public testsupport::StageFixture {
 protected:
     void SetUp() override {
-        eng::LogRecord::setEcho(false);
         eng::LogRecord::clear();
-        Director::reset();
-        scene = eng::Scene::create();
-        Director::getInstance()->runWithScene(scene);
+        StageFixture::SetUp();
         actor = DesignerLoader::createNodeFromData(std::string(kFile), "actor.csb");
         ASSERT_NE(actor, nullptr);
         scene->addChild(actor);
@@ -57,7 +51,6 @@ protected:
         actor->setUserObject(timeline);
         timeline->setLastFrameCallFunc([this] { ++endCalls; });
     }
-    void TearDown() override { Director::reset(); }
 
     static Timeline* newTimeline() {
         Timeline* made = DesignerLoader::createTimelineFromData(std::string(kFile), "actor.csb");
@@ -65,10 +58,8 @@ protected:
     }
     Node* body() const { return actor->getChildByName("body"); }
 
-    eng::Scene* scene = nullptr;
     Node* actor = nullptr;
     Timeline* timeline = nullptr;
-    eng::TestDriver driver;
     int endCalls = 0;
 };
 

@@ -4,33 +4,25 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/Log.h"
-#include "engine/platform/Director.h"
-#include "engine/scene/Scene.h"
-#include "engine/testing/TestDriver.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/PageView.h"
+#include "support/StageFixture.h"
 
 namespace {
 
-using eng::Director;
 using eng::Size;
 using eng::Vec2;
 using namespace eng::ui;
 
-class PageViewTest : public ::testing::Test {
+class PageViewTest : public testsupport::StageFixture {
 protected:
     void SetUp() override {
-        eng::LogRecord::setEcho(false);
-        Director::reset();
-        scene = eng::Scene::create();
-        Director::getInstance()->runWithScene(scene);
+        StageFixture::SetUp();
         pages = PageView::create();
         pages->setContentSize(Size(400, 300));
         scene->addChild(pages);
         pages->addEventListener([this](eng::Ref*, PageView::EventType) { turns.push_back(pages->getCurrentPageIndex()); });
     }
-    void TearDown() override { Director::reset(); }
 
     Layout* addPage(const std::string& name) {
         Layout* page = Layout::create();
@@ -48,9 +40,7 @@ protected:
         driver.step();
     }
 
-    eng::Scene* scene = nullptr;
     PageView* pages = nullptr;
-    eng::TestDriver driver;
     std::vector<long> turns;
 };
 

@@ -4,37 +4,27 @@
 #include <string>
 #include <vector>
 
-#include "engine/io/Log.h"
-#include "engine/platform/Director.h"
-#include "engine/scene/Scene.h"
-#include "engine/testing/TestDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "support/StageFixture.h"
 
 namespace {
 
-using eng::Director;
 using eng::Size;
 using eng::Vec2;
 using namespace eng::ui;
 
-class ScrollViewTest : public ::testing::Test {
+class ScrollViewTest : public testsupport::StageFixture {
 protected:
     void SetUp() override {
-        eng::LogRecord::setEcho(false);
-        Director::reset();
-        scene = eng::Scene::create();
-        Director::getInstance()->runWithScene(scene);
+        StageFixture::SetUp();
         view = ScrollView::create();
         view->setContentSize(Size(500, 300));
         view->setPosition(Vec2(100, 100));
         scene->addChild(view);
     }
-    void TearDown() override { Director::reset(); }
 
-    eng::Scene* scene = nullptr;
     ScrollView* view = nullptr;
-    eng::TestDriver driver;
 };
 
 TEST_F(ScrollViewTest, InnerContainerIsAtLeastTheViewAndStartsAtTheTop) {

@@ -9,16 +9,15 @@
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
-#include "engine/testing/TestDriver.h"
 #include "engine/text/Font.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "support/StageFixture.h"
 
 namespace {
 
@@ -41,16 +40,10 @@ const char* phaseName(TouchEventType t) {
     return "?";
 }
 
-class WidgetTest : public ::testing::Test {
+class WidgetTest : public testsupport::StageFixture {
 protected:
-    void SetUp() override {
-        eng::LogRecord::setEcho(false);
-        Director::reset();
-        scene = eng::Scene::create();
-        Director::getInstance()->runWithScene(scene);
-    }
     void TearDown() override {
-        Director::reset();
+        StageFixture::TearDown();
         eng::SpriteFrameCache::destroyInstance();
     }
 
@@ -75,8 +68,6 @@ protected:
         return s;
     }
 
-    eng::Scene* scene = nullptr;
-    eng::TestDriver driver;
     std::vector<std::string> events;
 };
 
