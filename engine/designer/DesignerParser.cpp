@@ -1,4 +1,4 @@
-// Checks a designer file's JSON member by member and turns it into node specs and timeline data.
+// Checks a designer file's JSON member by member and turns it into node descriptions and timeline data.
 #include "engine/designer/DesignerParser.h"
 
 #include <rapidjson/document.h>
@@ -168,11 +168,11 @@ float fontSize(const Value& v, const std::string& where) {
 
 class Parser {
 public:
-    NodeSpec node(const Value& v, const std::string& where, int depth) {
+    NodeDescription node(const Value& v, const std::string& where, int depth) {
         if (depth > DesignerParser::kMaxDepth) fail(where, "nodes nested too deeply");
         if (++_nodes > DesignerParser::kMaxNodes) fail(where, "too many nodes");
         if (!v.IsObject()) fail(where, "expected a node object");
-        NodeSpec spec;
+        NodeDescription spec;
         spec.path = where;
         auto typeIt = v.FindMember("type");
         if (typeIt == v.MemberEnd()) fail(where, "missing \"type\"");
@@ -220,80 +220,80 @@ public:
     }
 
 private:
-    void member(NodeSpec& s, const std::string& key, const Value& v, int depth) {
-        using Handler = std::function<void(NodeSpec&, const Value&, const std::string&)>;
+    void member(NodeDescription& s, const std::string& key, const Value& v, int depth) {
+        using Handler = std::function<void(NodeDescription&, const Value&, const std::string&)>;
         static const float C = DesignerParser::kMaxCoordinate;
         static const std::map<std::string, Handler> handlers = {
-            {"name", [](NodeSpec& n, const Value& x, const std::string& w) { n.name = string(x, w); }},
-            {"tag", [](NodeSpec& n, const Value& x, const std::string& w) { n.tag = integer(x, w, INT32_MIN, INT32_MAX); }},
-            {"position", [](NodeSpec& n, const Value& x, const std::string& w) { n.position = pair(x, w, -C, C); }},
-            {"anchor", [](NodeSpec& n, const Value& x, const std::string& w) { n.anchor = pair(x, w, -C, C); }},
-            {"size", [](NodeSpec& n, const Value& x, const std::string& w) { n.size = size(x, w); }},
-            {"scale", [](NodeSpec& n, const Value& x, const std::string& w) { n.scale = scale(x, w); }},
-            {"rotation", [](NodeSpec& n, const Value& x, const std::string& w) {
+            {"name", [](NodeDescription& n, const Value& x, const std::string& w) { n.name = string(x, w); }},
+            {"tag", [](NodeDescription& n, const Value& x, const std::string& w) { n.tag = integer(x, w, INT32_MIN, INT32_MAX); }},
+            {"position", [](NodeDescription& n, const Value& x, const std::string& w) { n.position = pair(x, w, -C, C); }},
+            {"anchor", [](NodeDescription& n, const Value& x, const std::string& w) { n.anchor = pair(x, w, -C, C); }},
+            {"size", [](NodeDescription& n, const Value& x, const std::string& w) { n.size = size(x, w); }},
+            {"scale", [](NodeDescription& n, const Value& x, const std::string& w) { n.scale = scale(x, w); }},
+            {"rotation", [](NodeDescription& n, const Value& x, const std::string& w) {
                  n.rotation = bounded(x, w, -DesignerParser::kMaxAngle, DesignerParser::kMaxAngle); }},
-            {"skew", [](NodeSpec& n, const Value& x, const std::string& w) {
+            {"skew", [](NodeDescription& n, const Value& x, const std::string& w) {
                  n.skew = pair(x, w, -DesignerParser::kMaxAngle, DesignerParser::kMaxAngle); }},
-            {"visible", [](NodeSpec& n, const Value& x, const std::string& w) { n.visible = boolean(x, w); }},
-            {"zOrder", [](NodeSpec& n, const Value& x, const std::string& w) { n.zOrder = integer(x, w, INT32_MIN, INT32_MAX); }},
-            {"color", [](NodeSpec& n, const Value& x, const std::string& w) { n.color = color3(x, w); }},
-            {"opacity", [](NodeSpec& n, const Value& x, const std::string& w) { n.opacity = integer(x, w, 0, 255); }},
-            {"userData", [](NodeSpec& n, const Value& x, const std::string& w) { n.userData = string(x, w); }},
-            {"spriteFrame", [](NodeSpec& n, const Value& x, const std::string& w) { setImage(n, string(x, w), false, w); }},
-            {"image", [](NodeSpec& n, const Value& x, const std::string& w) { setImage(n, string(x, w), true, w); }},
-            {"normal", [](NodeSpec& n, const Value& x, const std::string& w) { n.normal.name = string(x, w); }},
-            {"pressed", [](NodeSpec& n, const Value& x, const std::string& w) { n.pressed.name = string(x, w); }},
-            {"disabled", [](NodeSpec& n, const Value& x, const std::string& w) { n.disabled.name = string(x, w); }},
-            {"title", [](NodeSpec& n, const Value& x, const std::string& w) { n.title = string(x, w, DesignerParser::kMaxText); }},
-            {"titleFontSize", [](NodeSpec& n, const Value& x, const std::string& w) { n.titleFontSize = fontSize(x, w); }},
-            {"titleFontName", [](NodeSpec& n, const Value& x, const std::string& w) { n.titleFontName = string(x, w); }},
-            {"titleColor", [](NodeSpec& n, const Value& x, const std::string& w) { n.titleColor = color3(x, w); }},
-            {"text", [](NodeSpec& n, const Value& x, const std::string& w) { n.text = string(x, w, DesignerParser::kMaxText); }},
-            {"fontSize", [](NodeSpec& n, const Value& x, const std::string& w) { n.fontSize = fontSize(x, w); }},
-            {"fontName", [](NodeSpec& n, const Value& x, const std::string& w) { n.fontName = string(x, w); }},
-            {"textColor", [](NodeSpec& n, const Value& x, const std::string& w) { n.textColor = color4(x, w); }},
-            {"hAlign", [](NodeSpec& n, const Value& x, const std::string& w) {
+            {"visible", [](NodeDescription& n, const Value& x, const std::string& w) { n.visible = boolean(x, w); }},
+            {"zOrder", [](NodeDescription& n, const Value& x, const std::string& w) { n.zOrder = integer(x, w, INT32_MIN, INT32_MAX); }},
+            {"color", [](NodeDescription& n, const Value& x, const std::string& w) { n.color = color3(x, w); }},
+            {"opacity", [](NodeDescription& n, const Value& x, const std::string& w) { n.opacity = integer(x, w, 0, 255); }},
+            {"userData", [](NodeDescription& n, const Value& x, const std::string& w) { n.userData = string(x, w); }},
+            {"spriteFrame", [](NodeDescription& n, const Value& x, const std::string& w) { setImage(n, string(x, w), false, w); }},
+            {"image", [](NodeDescription& n, const Value& x, const std::string& w) { setImage(n, string(x, w), true, w); }},
+            {"normal", [](NodeDescription& n, const Value& x, const std::string& w) { n.normal.name = string(x, w); }},
+            {"pressed", [](NodeDescription& n, const Value& x, const std::string& w) { n.pressed.name = string(x, w); }},
+            {"disabled", [](NodeDescription& n, const Value& x, const std::string& w) { n.disabled.name = string(x, w); }},
+            {"title", [](NodeDescription& n, const Value& x, const std::string& w) { n.title = string(x, w, DesignerParser::kMaxText); }},
+            {"titleFontSize", [](NodeDescription& n, const Value& x, const std::string& w) { n.titleFontSize = fontSize(x, w); }},
+            {"titleFontName", [](NodeDescription& n, const Value& x, const std::string& w) { n.titleFontName = string(x, w); }},
+            {"titleColor", [](NodeDescription& n, const Value& x, const std::string& w) { n.titleColor = color3(x, w); }},
+            {"text", [](NodeDescription& n, const Value& x, const std::string& w) { n.text = string(x, w, DesignerParser::kMaxText); }},
+            {"fontSize", [](NodeDescription& n, const Value& x, const std::string& w) { n.fontSize = fontSize(x, w); }},
+            {"fontName", [](NodeDescription& n, const Value& x, const std::string& w) { n.fontName = string(x, w); }},
+            {"textColor", [](NodeDescription& n, const Value& x, const std::string& w) { n.textColor = color4(x, w); }},
+            {"hAlign", [](NodeDescription& n, const Value& x, const std::string& w) {
                  std::string a = choice(x, w, {"left", "center", "right"});
                  n.hAlign = a == "left" ? TextHAlignment::LEFT : a == "center" ? TextHAlignment::CENTER : TextHAlignment::RIGHT; }},
-            {"vAlign", [](NodeSpec& n, const Value& x, const std::string& w) {
+            {"vAlign", [](NodeDescription& n, const Value& x, const std::string& w) {
                  std::string a = choice(x, w, {"top", "center", "bottom"});
                  n.vAlign = a == "top" ? TextVAlignment::TOP : a == "center" ? TextVAlignment::CENTER : TextVAlignment::BOTTOM; }},
-            {"areaSize", [](NodeSpec& n, const Value& x, const std::string& w) { n.areaSize = size(x, w); }},
-            {"enabled", [](NodeSpec& n, const Value& x, const std::string& w) { n.enabled = boolean(x, w); }},
-            {"touchEnabled", [](NodeSpec& n, const Value& x, const std::string& w) { n.touchEnabled = boolean(x, w); }},
-            {"bright", [](NodeSpec& n, const Value& x, const std::string& w) { n.bright = boolean(x, w); }},
-            {"percent", [](NodeSpec& n, const Value& x, const std::string& w) { n.percent = static_cast<float>(number(x, w)); }},
-            {"backgroundColor", [](NodeSpec& n, const Value& x, const std::string& w) { n.backgroundColor = color3(x, w); }},
-            {"backgroundOpacity", [](NodeSpec& n, const Value& x, const std::string& w) { n.backgroundOpacity = integer(x, w, 0, 255); }},
-            {"clipping", [](NodeSpec& n, const Value& x, const std::string& w) { n.clipping = boolean(x, w); }},
-            {"layoutType", [](NodeSpec& n, const Value& x, const std::string& w) {
+            {"areaSize", [](NodeDescription& n, const Value& x, const std::string& w) { n.areaSize = size(x, w); }},
+            {"enabled", [](NodeDescription& n, const Value& x, const std::string& w) { n.enabled = boolean(x, w); }},
+            {"touchEnabled", [](NodeDescription& n, const Value& x, const std::string& w) { n.touchEnabled = boolean(x, w); }},
+            {"bright", [](NodeDescription& n, const Value& x, const std::string& w) { n.bright = boolean(x, w); }},
+            {"percent", [](NodeDescription& n, const Value& x, const std::string& w) { n.percent = static_cast<float>(number(x, w)); }},
+            {"backgroundColor", [](NodeDescription& n, const Value& x, const std::string& w) { n.backgroundColor = color3(x, w); }},
+            {"backgroundOpacity", [](NodeDescription& n, const Value& x, const std::string& w) { n.backgroundOpacity = integer(x, w, 0, 255); }},
+            {"clipping", [](NodeDescription& n, const Value& x, const std::string& w) { n.clipping = boolean(x, w); }},
+            {"layoutType", [](NodeDescription& n, const Value& x, const std::string& w) {
                  n.layoutType = choice(x, w, {"absolute", "vertical", "horizontal"}); }},
-            {"direction", [](NodeSpec& n, const Value& x, const std::string& w) {
+            {"direction", [](NodeDescription& n, const Value& x, const std::string& w) {
                  n.direction = choice(x, w, {"left", "right", "vertical", "horizontal", "both"}); }},
-            {"itemsMargin", [](NodeSpec& n, const Value& x, const std::string& w) { n.itemsMargin = bounded(x, w, 0, C); }},
-            {"gravity", [](NodeSpec& n, const Value& x, const std::string& w) {
+            {"itemsMargin", [](NodeDescription& n, const Value& x, const std::string& w) { n.itemsMargin = bounded(x, w, 0, C); }},
+            {"gravity", [](NodeDescription& n, const Value& x, const std::string& w) {
                  n.gravity = choice(x, w, {"left", "right", "centerHorizontal", "top", "bottom", "centerVertical"}); }},
-            {"innerSize", [](NodeSpec& n, const Value& x, const std::string& w) { n.innerSize = size(x, w); }},
-            {"totalParticles", [](NodeSpec& n, const Value& x, const std::string& w) {
+            {"innerSize", [](NodeDescription& n, const Value& x, const std::string& w) { n.innerSize = size(x, w); }},
+            {"totalParticles", [](NodeDescription& n, const Value& x, const std::string& w) {
                  n.particle.totalParticles = integer(x, w, 0, DesignerParser::kMaxParticles); }},
-            {"duration", [](NodeSpec& n, const Value& x, const std::string& w) { n.particle.duration = bounded(x, w, -1, 1e6); }},
-            {"emissionRate", [](NodeSpec& n, const Value& x, const std::string& w) { n.particle.emissionRate = bounded(x, w, 0, 1e6); }},
-            {"life", [](NodeSpec& n, const Value& x, const std::string& w) { n.particle.life = bounded(x, w, 0, 1e4); }},
-            {"lifeVar", [](NodeSpec& n, const Value& x, const std::string& w) { n.particle.lifeVar = bounded(x, w, 0, 1e4); }},
-            {"angle", [](NodeSpec& n, const Value& x, const std::string& w) {
+            {"duration", [](NodeDescription& n, const Value& x, const std::string& w) { n.particle.duration = bounded(x, w, -1, 1e6); }},
+            {"emissionRate", [](NodeDescription& n, const Value& x, const std::string& w) { n.particle.emissionRate = bounded(x, w, 0, 1e6); }},
+            {"life", [](NodeDescription& n, const Value& x, const std::string& w) { n.particle.life = bounded(x, w, 0, 1e4); }},
+            {"lifeVar", [](NodeDescription& n, const Value& x, const std::string& w) { n.particle.lifeVar = bounded(x, w, 0, 1e4); }},
+            {"angle", [](NodeDescription& n, const Value& x, const std::string& w) {
                  n.particle.angle = bounded(x, w, -DesignerParser::kMaxAngle, DesignerParser::kMaxAngle); }},
-            {"angleVar", [](NodeSpec& n, const Value& x, const std::string& w) {
+            {"angleVar", [](NodeDescription& n, const Value& x, const std::string& w) {
                  n.particle.angleVar = bounded(x, w, 0, DesignerParser::kMaxAngle); }},
-            {"speed", [](NodeSpec& n, const Value& x, const std::string& w) { n.particle.speed = bounded(x, w, -C, C); }},
-            {"speedVar", [](NodeSpec& n, const Value& x, const std::string& w) { n.particle.speedVar = bounded(x, w, 0, C); }},
-            {"posVar", [](NodeSpec& n, const Value& x, const std::string& w) { n.particle.posVar = pair(x, w, 0, C); }},
-            {"startSize", [](NodeSpec& n, const Value& x, const std::string& w) { n.particle.startSize = bounded(x, w, 0, C); }},
-            {"endSize", [](NodeSpec& n, const Value& x, const std::string& w) { n.particle.endSize = bounded(x, w, -1, C); }},
-            {"startColor", [](NodeSpec& n, const Value& x, const std::string& w) { n.particle.startColor = color4(x, w); }},
-            {"endColor", [](NodeSpec& n, const Value& x, const std::string& w) { n.particle.endColor = color4(x, w); }},
-            {"additive", [](NodeSpec& n, const Value& x, const std::string& w) { n.particle.additive = boolean(x, w); }},
-            {"armature", [](NodeSpec& n, const Value& x, const std::string& w) { n.armature = string(x, w); }},
-            {"movement", [](NodeSpec& n, const Value& x, const std::string& w) { n.movement = string(x, w); }},
+            {"speed", [](NodeDescription& n, const Value& x, const std::string& w) { n.particle.speed = bounded(x, w, -C, C); }},
+            {"speedVar", [](NodeDescription& n, const Value& x, const std::string& w) { n.particle.speedVar = bounded(x, w, 0, C); }},
+            {"posVar", [](NodeDescription& n, const Value& x, const std::string& w) { n.particle.posVar = pair(x, w, 0, C); }},
+            {"startSize", [](NodeDescription& n, const Value& x, const std::string& w) { n.particle.startSize = bounded(x, w, 0, C); }},
+            {"endSize", [](NodeDescription& n, const Value& x, const std::string& w) { n.particle.endSize = bounded(x, w, -1, C); }},
+            {"startColor", [](NodeDescription& n, const Value& x, const std::string& w) { n.particle.startColor = color4(x, w); }},
+            {"endColor", [](NodeDescription& n, const Value& x, const std::string& w) { n.particle.endColor = color4(x, w); }},
+            {"additive", [](NodeDescription& n, const Value& x, const std::string& w) { n.particle.additive = boolean(x, w); }},
+            {"armature", [](NodeDescription& n, const Value& x, const std::string& w) { n.armature = string(x, w); }},
+            {"movement", [](NodeDescription& n, const Value& x, const std::string& w) { n.movement = string(x, w); }},
         };
         const std::string where = s.path + "." + key;
         if (key == "children") {
@@ -307,13 +307,13 @@ private:
         handlers.at(key)(s, v, where);
     }
 
-    static void setImage(NodeSpec& n, const std::string& name, bool isFile, const std::string& where) {
+    static void setImage(NodeDescription& n, const std::string& name, bool isFile, const std::string& where) {
         if (n.image.present()) fail(where, "give either \"spriteFrame\" or \"image\", not both");
         n.image.name = name;
         n.image.isFile = isFile;
     }
 
-    void children(NodeSpec& s, const Value& v, int depth) {
+    void children(NodeDescription& s, const Value& v, int depth) {
         if (!v.IsArray()) fail(s.path + ".children", "expected an array");
         for (rapidjson::SizeType i = 0; i < v.Size(); ++i) {
             s.children.push_back(node(v[i], boundedPlace(s.path + "/children[" + std::to_string(i) + "]"), depth + 1));
@@ -321,7 +321,7 @@ private:
     }
 
     // Checks that depend on more than one member.
-    static void checkType(const NodeSpec& s) {
+    static void checkType(const NodeDescription& s) {
         if (s.type == "Text" && s.size) fail(s.path, "a Text is sized by \"areaSize\", not \"size\"");
         if (s.type == "LoadingBar" && !s.direction.empty() && s.direction != "left" && s.direction != "right") {
             fail(s.path + ".direction", "a loading bar direction is \"left\" or \"right\"");
@@ -335,7 +335,7 @@ private:
         if (s.type == "ListView" || s.type == "PageView") {
             static const std::set<std::string> widgets = {"Button", "Text", "ImageView", "LoadingBar", "Layout",
                                                           "ListView", "ScrollView", "PageView"};
-            for (const NodeSpec& child : s.children) {
+            for (const NodeDescription& child : s.children) {
                 if (!widgets.count(child.type)) fail(child.path, "items and pages must be widgets, not " + child.type);
             }
         }

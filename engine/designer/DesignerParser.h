@@ -1,17 +1,17 @@
-// Reads and checks the JSON text of a designer file (docs/designer-format.md) into plain specs.
+// Reads and checks the JSON text of a designer file (docs/designer-format.md) into plain node descriptions.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
 
-#include "engine/designer/NodeSpec.h"
+#include "engine/designer/NodeDescription.h"
 #include "engine/designer/TimelineData.h"
 
 namespace eng {
 
 struct DesignerDocument {
-    std::optional<NodeSpec> root;  // absent when the file has no "root" member
+    std::optional<NodeDescription> root;  // absent when the file has no "root" member
     TimelineData timeline;         // empty when the file has no "timeline" member
 };
 

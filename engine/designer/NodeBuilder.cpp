@@ -1,4 +1,4 @@
-// Creates the engine node of each spec type, applies its members and attaches its children.
+// Creates the engine node of each described type, applies its members and attaches its children.
 #include "engine/designer/NodeBuilder.h"
 
 #include "engine/base/Ref.h"
@@ -23,7 +23,7 @@ using ui::TextureResType;
 
 TextureResType resType(const ImageRef& ref) { return ref.isFile ? TextureResType::LOCAL : TextureResType::PLIST; }
 
-Node* makeSprite(const NodeSpec& s, const std::string& file) {
+Node* makeSprite(const NodeDescription& s, const std::string& file) {
     Sprite* sprite = nullptr;
     if (s.image.present()) {
         sprite = s.image.isFile ? Sprite::create(s.image.name) : Sprite::createWithSpriteFrameName(s.image.name);
@@ -35,13 +35,13 @@ Node* makeSprite(const NodeSpec& s, const std::string& file) {
     return sprite ? sprite : Sprite::create();
 }
 
-Node* makeLayerColor(const NodeSpec& s) {
+Node* makeLayerColor(const NodeDescription& s) {
     Color4B fill(s.color.value_or(Color3B::WHITE), static_cast<uint8_t>(s.opacity.value_or(255)));
     if (s.size) return LayerColor::create(fill, s.size->width, s.size->height);
     return LayerColor::create(fill);
 }
 
-Node* makeButton(const NodeSpec& s) {
+Node* makeButton(const NodeDescription& s) {
     ui::Button* button = ui::Button::create();
     if (!button) return nullptr;
     TextureResType type = resType(s.normal);
@@ -53,7 +53,7 @@ Node* makeButton(const NodeSpec& s) {
     return button;
 }
 
-Node* makeText(const NodeSpec& s) {
+Node* makeText(const NodeDescription& s) {
     ui::Text* text = ui::Text::create();
     if (!text) return nullptr;
     text->setFontName(s.fontName);
@@ -66,13 +66,13 @@ Node* makeText(const NodeSpec& s) {
     return text;
 }
 
-Node* makeImageView(const NodeSpec& s) {
+Node* makeImageView(const NodeDescription& s) {
     ui::ImageView* view = ui::ImageView::create();
     if (view && s.image.present()) view->loadTexture(s.image.name, resType(s.image));
     return view;
 }
 
-Node* makeLoadingBar(const NodeSpec& s) {
+Node* makeLoadingBar(const NodeDescription& s) {
     ui::LoadingBar* bar = ui::LoadingBar::create();
     if (!bar) return nullptr;
     if (s.image.present()) bar->loadTexture(s.image.name, resType(s.image));
@@ -87,7 +87,7 @@ ui::Layout::Type layoutType(const std::string& name) {
     return ui::Layout::Type::ABSOLUTE;
 }
 
-void applyLayoutKeys(const NodeSpec& s, ui::Layout* layout) {
+void applyLayoutKeys(const NodeDescription& s, ui::Layout* layout) {
     if (s.image.present()) layout->setBackGroundImage(s.image.name, resType(s.image));
     if (s.backgroundColor) layout->setBackGroundColor(*s.backgroundColor);
     layout->setBackGroundColorOpacity(static_cast<uint8_t>(s.backgroundOpacity));
@@ -113,7 +113,7 @@ ui::ListView::Gravity gravity(const std::string& name, bool horizontalList) {
     return horizontalList ? ui::ListView::Gravity::CENTER_VERTICAL : ui::ListView::Gravity::CENTER_HORIZONTAL;
 }
 
-Node* makeLayoutFamily(const NodeSpec& s) {
+Node* makeLayoutFamily(const NodeDescription& s) {
     ui::Layout* layout = nullptr;
     if (s.type == "ListView") {
         ui::ListView* list = ui::ListView::create();
@@ -141,7 +141,7 @@ Node* makeLayoutFamily(const NodeSpec& s) {
 
 Color4F toColor4F(const Color4B& c) { return Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f); }
 
-Node* makeParticle(const NodeSpec& s, const std::string& file) {
+Node* makeParticle(const NodeDescription& s, const std::string& file) {
     const ParticleSpec& p = s.particle;
     ParticleSystemQuad* fx = ParticleSystemQuad::createWithTotalParticles(p.totalParticles);
     if (!fx) return nullptr;
@@ -168,7 +168,7 @@ Node* makeParticle(const NodeSpec& s, const std::string& file) {
     return fx;
 }
 
-Node* makeArmature(const NodeSpec& s, const std::string& file) {
+Node* makeArmature(const NodeDescription& s, const std::string& file) {
     if (s.armature.empty()) return Armature::create();
     Armature* armature = Armature::create(s.armature);
     if (!armature) {
@@ -180,7 +180,7 @@ Node* makeArmature(const NodeSpec& s, const std::string& file) {
     return armature;
 }
 
-Node* makeNode(const NodeSpec& s, const std::string& file) {
+Node* makeNode(const NodeDescription& s, const std::string& file) {
     if (s.type == "Particle") return makeParticle(s, file);
     if (s.type == "Armature") return makeArmature(s, file);
     if (s.type == "Sprite") return makeSprite(s, file);
@@ -195,14 +195,14 @@ Node* makeNode(const NodeSpec& s, const std::string& file) {
     return Node::create();
 }
 
-void applySize(const NodeSpec& s, Node* node) {
+void applySize(const NodeDescription& s, Node* node) {
     if (!s.size || s.type == "LayerColor") return;
     auto* widget = dynamic_cast<ui::Widget*>(node);
     if (widget && widget->isIgnoreContentAdaptWithSize()) widget->ignoreContentAdaptWithSize(false);
     node->setContentSize(*s.size);
 }
 
-void applyCommon(const NodeSpec& s, Node* node) {
+void applyCommon(const NodeDescription& s, Node* node) {
     node->setName(s.name);
     node->setTag(s.tag);
     if (s.anchor) node->setAnchorPoint(*s.anchor);
@@ -243,11 +243,11 @@ void attach(Node* parent, Node* child) {
 
 }  // namespace
 
-Node* NodeBuilder::build(const NodeSpec& spec, const std::string& fileName) {
+Node* NodeBuilder::build(const NodeDescription& spec, const std::string& fileName) {
     Node* node = makeNode(spec, fileName);
     if (!node) return nullptr;
     applyCommon(spec, node);
-    for (const NodeSpec& childSpec : spec.children) {
+    for (const NodeDescription& childSpec : spec.children) {
         if (Node* child = build(childSpec, fileName)) attach(node, child);
     }
     return node;

@@ -1,9 +1,9 @@
-// Turns checked node specs into engine nodes and widgets.
+// Turns checked node descriptions into engine nodes and widgets.
 #pragma once
 
 #include <string>
 
-#include "engine/designer/NodeSpec.h"
+#include "engine/designer/NodeDescription.h"
 
 namespace eng {
 
@@ -11,9 +11,9 @@ class Node;
 
 class NodeBuilder {
 public:
-    // The node tree of the spec; autoreleased. Specs come from DesignerParser, so building cannot fail
+    // The node tree of the description; autoreleased. Descriptions come from DesignerParser, so building cannot fail
     // on shapes or sizes; a picture that cannot be found is logged (with fileName) and left out.
-    static Node* build(const NodeSpec& spec, const std::string& fileName);
+    static Node* build(const NodeDescription& spec, const std::string& fileName);
 };
 
 }  // namespace eng

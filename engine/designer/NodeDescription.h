@@ -27,7 +27,7 @@ struct ParticleSpec {
     bool additive = false;
 };
 
-struct NodeSpec {
+struct NodeDescription {
     std::string type;  // canonical type name ("Panel" is read as "Layout")
     std::string path;  // where it sits in the file, for log lines
 
@@ -80,7 +80,7 @@ struct NodeSpec {
     std::string armature;  // armature data name
     std::string movement;  // played looped once built
 
-    std::vector<NodeSpec> children;
+    std::vector<NodeDescription> children;
 };
 
 }  // namespace eng
