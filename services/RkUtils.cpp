@@ -8,6 +8,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/base/Base64.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/sprites/Image.h"
@@ -21,15 +22,6 @@ const std::string kBase64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopq
 constexpr std::size_t kZlibChunk = 32768;
 // A stored value never comes near this; a damaged or hostile stream must not exhaust memory.
 constexpr std::size_t kMaxInflatedBytes = 16u * 1024u * 1024u;
-
-int base64Index(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
 
 eng::Value members(std::initializer_list<std::pair<const char*, std::string>> pairs) {
     eng::ValueMap params;
@@ -89,7 +81,7 @@ std::string base64_decode(const std::string& text) {
     uint32_t group = 0;
     int count = 0;
     for (char c : text) {
-        int index = base64Index(c);
+        int index = eng::base64Value(c);
         if (index < 0) break;
         group = (group << 6) | static_cast<uint32_t>(index);
         if (++count == 4) {

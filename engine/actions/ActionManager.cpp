@@ -5,18 +5,13 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/RefContainers.h"
+#include "engine/base/ScopedCount.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
 
 namespace {
-// Keeps the loop count up while removals run, so entries are only erased by the outermost call.
-struct Busy {
-    explicit Busy(int& depth) : depth(depth) { ++depth; }
-    ~Busy() { --depth; }
-    int& depth;
-};
 }  // namespace
 
 ActionManager::ActionManager() = default;
@@ -57,7 +52,8 @@ void ActionManager::compactIfIdle() {
 template <class Match>
 void ActionManager::removeWhere(Removal removal, Match match) {
     {
-        Busy busy(_busy);
+        // Keeps entries in place while the loop runs; only the outermost call erases them.
+        ScopedCount busy(_busy);
         for (std::size_t i = 0; i < _entries.size(); ++i) {
             if (!_entries[i].action || !match(_entries[i])) continue;
             removeAt(i);
@@ -120,7 +116,7 @@ void ActionManager::forgetTarget(Node* target) {
 
 void ActionManager::update(float dt) {
     {
-        Busy busy(_busy);
+        ScopedCount busy(_busy);
         const std::size_t count = _entries.size();  // actions added from here on wait for the next frame
         for (std::size_t i = 0; i < count; ++i) {
             const Entry entry = _entries[i];

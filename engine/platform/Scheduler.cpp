@@ -4,18 +4,13 @@
 #include <algorithm>
 
 #include "engine/base/RefContainers.h"
+#include "engine/base/ScopedCount.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
 
 namespace {
-
-struct Busy {
-    explicit Busy(int& depth) : depth(depth) { ++depth; }
-    ~Busy() { --depth; }
-    int& depth;
-};
 
 // Float frame times add up with tiny errors; a call due within this much counts as due.
 constexpr double kDueEpsilon = 1e-5;
@@ -127,7 +122,7 @@ bool Scheduler::isTargetPaused(const void* target) const { return _paused.count(
 
 void Scheduler::update(float dt) {
     {
-        Busy busy(_busy);
+        ScopedCount busy(_busy);
         runUpdates(dt, _updates.size());  // updates scheduled meanwhile go to _addedUpdates
         runTimers(dt, _timers.size());    // timers scheduled meanwhile are appended past the count
     }
