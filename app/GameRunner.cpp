@@ -54,7 +54,9 @@ void startEmptyScene() {
 
 }  // namespace
 
-void registerApplicationFactory(ApplicationFactory f) { factory() = std::move(f); }
+void registerApplicationFactory(ApplicationFactory f) {
+    factory() = std::move(f);
+}
 
 int runGame(const RunnerOptions& options) {
     eng::LogRecord::setEcho(!options.quiet);

@@ -1,14 +1,16 @@
 // The runner's command-line options: resource root, frame count, writable folder, quiet mode.
 #include "app/RunnerOptions.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
 bool parseFrames(const std::string& text, long& out) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 9) return false;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 9)
+        return false;
     errno = 0;
     const long value = std::strtol(text.c_str(), nullptr, 10);
     if (errno != 0 || value > RunnerOptions::kMaxFrames) return false;
@@ -60,6 +62,7 @@ const char* RunnerOptions::usage() {
            "                [--shot FILE.png] [--shot-at N:FILE.png]\n"
            "  --resources DIR  resource root (default ./resources)\n"
            "  --frames N       frames of 1/60 s to run (default 600)\n"
-           "  --writable DIR   folder for saved data (default $XDG_STATE_HOME/deadholm or /tmp/deadholm-UID)\n"
+           "  --writable DIR   folder for saved data (default $XDG_STATE_HOME/deadholm or "
+           "/tmp/deadholm-UID)\n"
            "  --quiet          no log echo and no scene reports\n";
 }

@@ -1,6 +1,5 @@
 // The boot of the sample pack, from the start-up call to the change of scene, on an empty writable folder.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>

@@ -66,15 +66,22 @@ void renderFrames(benchmark::State& state, int sprites, int texts) {
         renderer.render(scene);
         benchmark::DoNotOptimize(canvas.getPixel(640, 360));
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     scene->release();
     AutoreleasePool::getInstance()->clear();
     Director::reset();
 }
 
-void BM_FullScene(benchmark::State& state) { renderFrames(state, 200, 20); }
-void BM_SpritesOnly(benchmark::State& state) { renderFrames(state, 200, 0); }
-void BM_TextsOnly(benchmark::State& state) { renderFrames(state, 0, 20); }
+void BM_FullScene(benchmark::State& state) {
+    renderFrames(state, 200, 20);
+}
+void BM_SpritesOnly(benchmark::State& state) {
+    renderFrames(state, 200, 0);
+}
+void BM_TextsOnly(benchmark::State& state) {
+    renderFrames(state, 0, 20);
+}
 
 BENCHMARK(BM_FullScene)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpritesOnly)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,5 @@
 // saveAll of a store in which 1000 keys changed since the last save, and LoadAll of a 1000-key save file.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -26,7 +25,8 @@ void BM_SaveAllChangedKeys(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         ++round;
-        for (int k = 0; k < keys; ++k) SaveLoadData::saveInteger("key_" + std::to_string(k), round * 1000 + k);
+        for (int k = 0; k < keys; ++k)
+            SaveLoadData::saveInteger("key_" + std::to_string(k), round * 1000 + k);
         state.ResumeTiming();
         SaveLoadData::saveAll();
     }

@@ -74,7 +74,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     eng::FileUtils::getInstance()->setSearchPaths({"res", Kit::getRatio() == 1.333f ? "cos_ipad" : "cos"});
     setDesignResolution(director->getOpenGLView());
-    for (const char* sheet : kSharedSheets) eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    for (const char* sheet : kSharedSheets)
+        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     LayerWelcome* boot = LayerWelcome::create();
     if (!boot) {
         // An empty first scene would leave a black screen that never moves on.
@@ -102,4 +103,6 @@ void appNativeInit() {
     appDelegate().reset(new AppDelegate());
 }
 
-AppDelegate* appNativeDelegate() { return appDelegate().get(); }
+AppDelegate* appNativeDelegate() {
+    return appDelegate().get();
+}

@@ -1,4 +1,5 @@
-// The application delegate: prepares the view, search paths, design resolution and sheets, then runs the boot.
+// The application delegate: prepares the view, search paths, design resolution and sheets, then runs the
+// boot.
 #pragma once
 
 #include <array>

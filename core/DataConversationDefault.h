@@ -18,7 +18,8 @@ public:
     };
     // Condition name to (operator, value); operators "<=", "=", ">=", "<", ">".
     using Conditions = std::map<std::string, std::pair<std::string, int>>;
-    // Button name to its (property, value) pairs in written order; values are flags, integers, texts or doubles.
+    // Button name to its (property, value) pairs in written order; values are flags, integers, texts or
+    // doubles.
     using Buttons = std::map<std::string, std::vector<std::pair<std::string, eng::Value>>>;
 
     std::string key;

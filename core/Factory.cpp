@@ -39,7 +39,9 @@ bool Factory::addDataCSB(const std::string& name) {
     return true;
 }
 
-std::vector<unsigned char> Factory::getDataCSB(const std::string& name) { return bytesFor(name); }
+std::vector<unsigned char> Factory::getDataCSB(const std::string& name) {
+    return bytesFor(name);
+}
 
 const std::vector<unsigned char>& Factory::bytesFor(const std::string& name) {
     if (dataCSB.find(name) == dataCSB.end()) addDataCSB(name);

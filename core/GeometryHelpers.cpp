@@ -20,7 +20,9 @@ float getAngle(const eng::Vec2& a, const eng::Vec2& b) {
     return -std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y) * 180 / kPi;
 }
 
-float getDirectionByVector(const eng::Vec2& v) { return getAngle(eng::Vec2(1, 0), v); }
+float getDirectionByVector(const eng::Vec2& v) {
+    return getAngle(eng::Vec2(1, 0), v);
+}
 
 float getDistance(const eng::Vec2& p, const eng::Vec2& a, const eng::Vec2& b) {
     return std::fabs((p.x - a.x) * (b.y - a.y) - (p.y - a.y) * (b.x - a.x)) / (b - a).length();

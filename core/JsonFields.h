@@ -1,10 +1,11 @@
-// Typed reads of JSON object members with the data tables' defaults; a member of another kind reads as missing.
+// Typed reads of JSON object members with the data tables' defaults; a member of another kind reads as
+// missing.
 #pragma once
+
+#include <rapidjson/document.h>
 
 #include <string>
 #include <vector>
-
-#include <rapidjson/document.h>
 
 class JsonFields {
 public:

@@ -15,8 +15,10 @@ bool nestingWithin(const std::string& text, int limit) {
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -57,11 +59,17 @@ bool JsonUtils::parseDocument(rapidjson::Document& document, const std::string& 
     return !document.HasParseError();
 }
 
-std::string JsonUtils::toJsonString(const eng::ValueMap& map) { return ValueJsonStringVisitor::visitMap(map); }
+std::string JsonUtils::toJsonString(const eng::ValueMap& map) {
+    return ValueJsonStringVisitor::visitMap(map);
+}
 
-std::string JsonUtils::toJsonString(const eng::ValueVector& values) { return ValueJsonStringVisitor::visit(values); }
+std::string JsonUtils::toJsonString(const eng::ValueVector& values) {
+    return ValueJsonStringVisitor::visit(values);
+}
 
-std::string JsonUtils::toJsonString(const eng::Value& value) { return ValueJsonStringVisitor::visit(value); }
+std::string JsonUtils::toJsonString(const eng::Value& value) {
+    return ValueJsonStringVisitor::visit(value);
+}
 
 std::string JsonUtils::toJsonString(const std::vector<std::string>& texts) {
     std::string out = "[";
@@ -162,4 +170,6 @@ std::string JsonUtils::convertToJsonFormat(const std::string& text) {
     return out;
 }
 
-std::string JsonUtils::convertToJsonFormat(const eng::ValueMap& map) { return convertToJsonFormat(toJsonString(map)); }
+std::string JsonUtils::convertToJsonFormat(const eng::ValueMap& map) {
+    return convertToJsonFormat(toJsonString(map));
+}

@@ -1,10 +1,10 @@
 // Reading JSON into the engine's variant values, writing them back, and pretty-printing JSON text.
 #pragma once
 
+#include <rapidjson/document.h>
+
 #include <string>
 #include <vector>
-
-#include <rapidjson/document.h>
 
 #include "engine/base/Value.h"
 

@@ -120,7 +120,8 @@ void copyEmitterMode(const eng::ParticleSystemQuad* from, eng::ParticleSystemQua
 
 eng::Node* cloneChild(eng::Node* child) {
     if (auto* armature = dynamic_cast<eng::Armature*>(child)) return Kit::cloneArmature(armature);
-    if (auto* particles = dynamic_cast<eng::ParticleSystemQuad*>(child)) return Kit::cloneParticleSystemQuad(particles);
+    if (auto* particles = dynamic_cast<eng::ParticleSystemQuad*>(child))
+        return Kit::cloneParticleSystemQuad(particles);
     if (auto* widget = dynamic_cast<eng::ui::Widget*>(child)) return widget->clone();
     return nullptr;
 }
@@ -157,20 +158,24 @@ std::string Kit::replaceString(const std::string& text, const std::string& from,
     if (to.find(from) != std::string::npos) return replaceEachOnce(text, from, to);
     std::string result = text;
     int count = 0;
-    for (size_t at = result.find(from); at != std::string::npos && count < kMaxReplacements; at = result.find(from)) {
+    for (size_t at = result.find(from); at != std::string::npos && count < kMaxReplacements;
+         at = result.find(from)) {
         result.replace(at, from.size(), to);
         ++count;
     }
     return result;
 }
 
-std::string Kit::convertSecondTo_MMSS(int seconds) { return clockText("%.2d:%.2d", seconds / 60, seconds % 60); }
+std::string Kit::convertSecondTo_MMSS(int seconds) {
+    return clockText("%.2d:%.2d", seconds / 60, seconds % 60);
+}
 
 std::string Kit::convertSecondTo_HHMMSS(int seconds) {
     return clockText("%.2d:%.2d:%.2d", seconds / 3600, (seconds / 60) % 60, seconds % 60);
 }
 
-std::map<int, std::string> Kit::convertStrTo_int_string(const std::string& text, const std::string& delimiters) {
+std::map<int, std::string> Kit::convertStrTo_int_string(const std::string& text,
+                                                        const std::string& delimiters) {
     std::map<int, std::string> pairs;
     int pendingKey = kNoPendingKey;
     for (const std::string& token : tokens(text, delimiters)) {
@@ -223,7 +228,8 @@ eng::Armature* Kit::cloneArmature(eng::Armature* source) {
 
 eng::ParticleSystemQuad* Kit::cloneParticleSystemQuad(eng::ParticleSystemQuad* source) {
     if (!source) return nullptr;
-    eng::ParticleSystemQuad* copy = eng::ParticleSystemQuad::createWithTotalParticles(source->getTotalParticles());
+    eng::ParticleSystemQuad* copy =
+        eng::ParticleSystemQuad::createWithTotalParticles(source->getTotalParticles());
     if (!copy) return nullptr;
     copyEmitter(source, copy);
     copyEmitterMode(source, copy);

@@ -1,4 +1,5 @@
-// Shared static helpers: random numbers, the screen-ratio class, clock texts, text replacement, slot lists, cloning.
+// Shared static helpers: random numbers, the screen-ratio class, clock texts, text replacement, slot lists,
+// cloning.
 #pragma once
 
 #include <map>
@@ -34,7 +35,8 @@ public:
 
     // The key/value list parser of the slot lists ("0,colt,1,shotgun"): tokens split at any delimiter
     // (runs count as one), alternating integer key and text value; the last pair of a key wins.
-    static std::map<int, std::string> convertStrTo_int_string(const std::string& text, const std::string& delimiters);
+    static std::map<int, std::string> convertStrTo_int_string(const std::string& text,
+                                                              const std::string& delimiters);
 
     // Console output of another platform; nothing to do here.
     static void LogWin32(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -38,7 +38,9 @@ const char* const kStoryShownKey = "con_me_no_chu_";
 // Far above the game's eight cities of six levels; stops a pack with endless versions from looping.
 const int kMaxLevels = 1000;
 
-bool isMelee(const std::string& type) { return type == "melee_katana" || type == "melee_mace"; }
+bool isMelee(const std::string& type) {
+    return type == "melee_katana" || type == "melee_mace";
+}
 
 // Appends "index,key" to a slot list.
 void appendSlot(std::string& list, int& counter, const std::string& key) {
@@ -50,7 +52,8 @@ void appendSlot(std::string& list, int& counter, const std::string& key) {
 }  // namespace
 
 LayerWelcome* LayerWelcome::create() {
-    return eng::finishCreation(new (std::nothrow) LayerWelcome(), [](LayerWelcome* layer) { return layer->init(); });
+    return eng::finishCreation(new (std::nothrow) LayerWelcome(),
+                               [](LayerWelcome* layer) { return layer->init(); });
 }
 
 eng::Scene* LayerWelcome::createScene() {
@@ -207,9 +210,13 @@ int LayerWelcome::cacheLevelMaps() {
     return cached;
 }
 
-bool LayerWelcome::hasLoadedBootData() { return isBootDataLoaded; }
+bool LayerWelcome::hasLoadedBootData() {
+    return isBootDataLoaded;
+}
 
-float LayerWelcome::getWelcomeWaitTime() { return welcomeWaitTime; }
+float LayerWelcome::getWelcomeWaitTime() {
+    return welcomeWaitTime;
+}
 
 void LayerWelcome::resetForTesting() {
     isBootDataLoaded = false;

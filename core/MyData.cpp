@@ -55,9 +55,12 @@ Record* findByKey(const eng::Vector<Record*>& list, const std::string& key) {
     return nullptr;
 }
 
-std::string withoutBlanks(const std::string& text) { return Kit::replaceString(text, " ", ""); }
+std::string withoutBlanks(const std::string& text) {
+    return Kit::replaceString(text, " ", "");
+}
 
-// An integer N means (">=", N); a pair [operator, N] gives the operator without blanks. Other forms are skipped.
+// An integer N means (">=", N); a pair [operator, N] gives the operator without blanks. Other forms are
+// skipped.
 void readConditions(const Json& object, DataConversationDefault::Conditions& conditions) {
     if (!object.IsObject()) return;
     for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
@@ -70,7 +73,8 @@ void readConditions(const Json& object, DataConversationDefault::Conditions& con
     }
 }
 
-// Flags, integers, texts and other numbers become properties in written order; null, arrays and objects are skipped.
+// Flags, integers, texts and other numbers become properties in written order; null, arrays and objects are
+// skipped.
 void readButtons(const Json& object, DataConversationDefault::Buttons& buttons) {
     if (!object.IsObject()) return;
     for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
@@ -79,10 +83,14 @@ void readButtons(const Json& object, DataConversationDefault::Buttons& buttons) 
         for (auto p = it->value.MemberBegin(); p != it->value.MemberEnd(); ++p) {
             const Json& v = p->value;
             std::string name = p->name.GetString();
-            if (v.IsBool()) properties.emplace_back(name, eng::Value(v.GetBool()));
-            else if (v.IsInt()) properties.emplace_back(name, eng::Value(v.GetInt()));
-            else if (v.IsString()) properties.emplace_back(name, eng::Value(std::string(v.GetString())));
-            else if (v.IsNumber()) properties.emplace_back(name, eng::Value(v.GetDouble()));
+            if (v.IsBool())
+                properties.emplace_back(name, eng::Value(v.GetBool()));
+            else if (v.IsInt())
+                properties.emplace_back(name, eng::Value(v.GetInt()));
+            else if (v.IsString())
+                properties.emplace_back(name, eng::Value(std::string(v.GetString())));
+            else if (v.IsNumber())
+                properties.emplace_back(name, eng::Value(v.GetDouble()));
         }
         buttons[it->name.GetString()] = std::move(properties);
     }
@@ -281,25 +289,42 @@ void MyData::loadDataConversation(const std::string& folder, const std::string& 
         for (auto it = e.MemberBegin(); it != e.MemberEnd(); ++it) {
             std::string name = it->name.GetString();
             const Json& value = it->value;
-            if (name == "key" && value.IsString()) r.key = value.GetString();
-            else if (name == "avatar" && value.IsString()) r.avatar = value.GetString();
-            else if (name == "text" && value.IsString()) r.text = resolveText(value.GetString());
-            else if (name == "keep") r.keep = value.IsTrue();
-            else if (name == "condition") readConditions(value, r.condition);
-            else if (name == "buttons") readButtons(value, r.buttons);
-            else if (name == "iconstxt") readIcons(value, r.iconstxt);
+            if (name == "key" && value.IsString())
+                r.key = value.GetString();
+            else if (name == "avatar" && value.IsString())
+                r.avatar = value.GetString();
+            else if (name == "text" && value.IsString())
+                r.text = resolveText(value.GetString());
+            else if (name == "keep")
+                r.keep = value.IsTrue();
+            else if (name == "condition")
+                readConditions(value, r.condition);
+            else if (name == "buttons")
+                readButtons(value, r.buttons);
+            else if (name == "iconstxt")
+                readIcons(value, r.iconstxt);
         }
     });
 }
 
-DataWeaponDefault* MyData::getDataWeaponDefault(const std::string& key) const { return findByKey(weaponDefaults, key); }
-DataPlayerDefault* MyData::getDataPlayerDefault(const std::string& key) const { return findByKey(playerDefaults, key); }
-DataWeaponUpgrade* MyData::getDataWeaponUpgrade(const std::string& key) const { return findByKey(weaponUpgrades, key); }
+DataWeaponDefault* MyData::getDataWeaponDefault(const std::string& key) const {
+    return findByKey(weaponDefaults, key);
+}
+DataPlayerDefault* MyData::getDataPlayerDefault(const std::string& key) const {
+    return findByKey(playerDefaults, key);
+}
+DataWeaponUpgrade* MyData::getDataWeaponUpgrade(const std::string& key) const {
+    return findByKey(weaponUpgrades, key);
+}
 DataCharacterUpgrade* MyData::getDataCharactreUpgrade(const std::string& key) const {
     return findByKey(characterUpgrades, key);
 }
-DataBoots* MyData::getDataBoost(const std::string& key) const { return findByKey(boots, key); }
-DataCoinDefault* MyData::getDataCoinDefault(const std::string& key) const { return findByKey(coinDefaults, key); }
+DataBoots* MyData::getDataBoost(const std::string& key) const {
+    return findByKey(boots, key);
+}
+DataCoinDefault* MyData::getDataCoinDefault(const std::string& key) const {
+    return findByKey(coinDefaults, key);
+}
 DataConversationDefault* MyData::getDataConversationDefault(const std::string& key) const {
     return findByKey(conversations, key);
 }

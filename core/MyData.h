@@ -34,12 +34,12 @@ public:
     eng::Vector<DataBoots*> boots;
     eng::Vector<DataTodayTask*> todayTasks;
     eng::Vector<DataAchievement*> achievements;
-    std::map<int, int> unlockCity;                 // city -> stars required
+    std::map<int, int> unlockCity;                   // city -> stars required
     std::map<std::string, std::string> story;        // map version -> story designer file
     std::map<std::string, std::string> gift;         // gift key -> image
     std::map<std::string, std::string> missionName;  // map version -> mission name
     std::map<std::string, eng::Vector<DataRecommend*>> recommend;
-    std::map<std::string, std::string> textDefine;   // placeholder name -> text
+    std::map<std::string, std::string> textDefine;  // placeholder name -> text
 
     // The thirteen tables of the boot, in the boot's order (the character upgrades are loaded on demand).
     void load();

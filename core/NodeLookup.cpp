@@ -45,5 +45,6 @@ eng::Node* getNodeByTagsPath(eng::Node* start, const std::vector<int>& tags) {
 bool checkPointInNode(eng::Node* node, const eng::Vec2& point, int) {
     if (!node || !node->isVisibleInTree()) return false;
     eng::Rect box = node->getBoundingBox();
-    return point.x > box.getMinX() && point.x < box.getMaxX() && point.y > box.getMinY() && point.y < box.getMaxY();
+    return point.x > box.getMinX() && point.x < box.getMaxX() && point.y > box.getMinY() &&
+           point.y < box.getMaxY();
 }

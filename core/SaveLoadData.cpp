@@ -56,8 +56,12 @@ const char* const kKeyMapVersion = "pg_map_version_";
 
 const int kMinimumBullets = 200;
 
-std::string keyOf(const char* prefix, const std::string& parameter) { return prefix + parameter; }
-std::string keyOf(const char* prefix, int parameter) { return prefix + intToStr(parameter); }
+std::string keyOf(const char* prefix, const std::string& parameter) {
+    return prefix + parameter;
+}
+std::string keyOf(const char* prefix, int parameter) {
+    return prefix + intToStr(parameter);
+}
 
 template <class T>
 T load(const std::string& key, T defaultValue) {
@@ -70,7 +74,9 @@ void save(const std::string& key, T value) {
     data[key] = toStr(value);
 }
 
-void add(const std::string& key, int delta) { save(key, load(key, 0) + delta); }
+void add(const std::string& key, int delta) {
+    save(key, load(key, 0) + delta);
+}
 
 // Compresses each changed value; a value that fails to compress is left out and listed in unsaved.
 SaveXml::Entries compressChanges(std::vector<std::string>& unsaved) {
@@ -115,20 +121,38 @@ bool finishPendingDeletions(SaveXml* file) {
 
 }  // namespace
 
-int SaveLoadData::loadTotalCoin(int defaultValue) { return load(kKeyCoin, defaultValue); }
-void SaveLoadData::saveTotalCoin(int value) { save(kKeyCoin, value); }
-int SaveLoadData::loadTotalMoney(int defaultValue) { return load(kKeyMoney, defaultValue); }
-void SaveLoadData::saveTotalMoney(int value) { save(kKeyMoney, value); }
+int SaveLoadData::loadTotalCoin(int defaultValue) {
+    return load(kKeyCoin, defaultValue);
+}
+void SaveLoadData::saveTotalCoin(int value) {
+    save(kKeyCoin, value);
+}
+int SaveLoadData::loadTotalMoney(int defaultValue) {
+    return load(kKeyMoney, defaultValue);
+}
+void SaveLoadData::saveTotalMoney(int value) {
+    save(kKeyMoney, value);
+}
 
 int SaveLoadData::loadNumberBullet(int defaultValue) {
     return std::max(kMinimumBullets, load(kKeyBullet, defaultValue));
 }
-void SaveLoadData::saveNumberBullet(int value) { save(kKeyBullet, value); }
+void SaveLoadData::saveNumberBullet(int value) {
+    save(kKeyBullet, value);
+}
 
-int SaveLoadData::loadcurrentLevel(int defaultValue) { return load(kKeyCurrentLevel, defaultValue); }
-void SaveLoadData::savecurrentLevel(int value) { save(kKeyCurrentLevel, value); }
-int SaveLoadData::loadCurrentShop(int defaultValue) { return load(kKeyCurrentShop, defaultValue); }
-void SaveLoadData::saveCurrentShop(int value) { save(kKeyCurrentShop, value); }
+int SaveLoadData::loadcurrentLevel(int defaultValue) {
+    return load(kKeyCurrentLevel, defaultValue);
+}
+void SaveLoadData::savecurrentLevel(int value) {
+    save(kKeyCurrentLevel, value);
+}
+int SaveLoadData::loadCurrentShop(int defaultValue) {
+    return load(kKeyCurrentShop, defaultValue);
+}
+void SaveLoadData::saveCurrentShop(int value) {
+    save(kKeyCurrentShop, value);
+}
 
 int SaveLoadData::loadLevelUpgradeWeapon(const std::string& weaponKey, int defaultValue) {
     return load(keyOf(kKeyWeaponLevel, weaponKey), defaultValue);
@@ -143,10 +167,18 @@ void SaveLoadData::saveLevelUpgradeCharacter(const std::string& statKey, int val
     save(keyOf(kKeyCharacterLevel, statKey), value);
 }
 
-int SaveLoadData::loadTotalStar(int defaultValue) { return load(kKeyTotalStar, defaultValue); }
-void SaveLoadData::saveTotalStar(int value) { save(kKeyTotalStar, value); }
-int SaveLoadData::loadInteger(const std::string& key, int defaultValue) { return load(key, defaultValue); }
-void SaveLoadData::saveInteger(const std::string& key, int value) { save(key, value); }
+int SaveLoadData::loadTotalStar(int defaultValue) {
+    return load(kKeyTotalStar, defaultValue);
+}
+void SaveLoadData::saveTotalStar(int value) {
+    save(kKeyTotalStar, value);
+}
+int SaveLoadData::loadInteger(const std::string& key, int defaultValue) {
+    return load(key, defaultValue);
+}
+void SaveLoadData::saveInteger(const std::string& key, int value) {
+    save(key, value);
+}
 
 int SaveLoadData::loadAchievementCollect(int achievementId, int defaultValue) {
     return load(keyOf(kKeyAchievementProgress, achievementId), defaultValue);
@@ -154,8 +186,12 @@ int SaveLoadData::loadAchievementCollect(int achievementId, int defaultValue) {
 void SaveLoadData::saveAchievementCollect(int achievementId, int delta) {
     add(keyOf(kKeyAchievementProgress, achievementId), delta);
 }
-int SaveLoadData::loadTodayTask(int defaultValue) { return load(kKeyTodayTask, defaultValue); }
-void SaveLoadData::saveTodayTask(int delta) { add(kKeyTodayTask, delta); }
+int SaveLoadData::loadTodayTask(int defaultValue) {
+    return load(kKeyTodayTask, defaultValue);
+}
+void SaveLoadData::saveTodayTask(int delta) {
+    add(kKeyTodayTask, delta);
+}
 
 int SaveLoadData::loadStarWithLevelMap(const std::string& levelVersion, int defaultValue) {
     return load(keyOf(kKeyLevelStars, levelVersion), defaultValue);
@@ -165,18 +201,34 @@ void SaveLoadData::saveStarWithLevelMap(const std::string& levelVersion, int del
     saveTotalStar(loadTotalStar(0) + delta);
 }
 
-int SaveLoadData::loadTotalScore(int) { return loadInteger(kKeyTotalScore, 0); }
-void SaveLoadData::saveTotalScore(int delta) { saveInteger(kKeyTotalScore, loadInteger(kKeyTotalScore, 0) + delta); }
-int SaveLoadData::loadTotalPlayerDead(int defaultValue) { return load(kKeyDeaths, defaultValue); }
-void SaveLoadData::saveTotalPlayerDead(int delta) { add(kKeyDeaths, delta); }
-int SaveLoadData::loadTotalEnemyKilled(int defaultValue) { return load(kKeyKills, defaultValue); }
-void SaveLoadData::saveTotalEnemyKilled(int delta) { add(kKeyKills, delta); }
+int SaveLoadData::loadTotalScore(int) {
+    return loadInteger(kKeyTotalScore, 0);
+}
+void SaveLoadData::saveTotalScore(int delta) {
+    saveInteger(kKeyTotalScore, loadInteger(kKeyTotalScore, 0) + delta);
+}
+int SaveLoadData::loadTotalPlayerDead(int defaultValue) {
+    return load(kKeyDeaths, defaultValue);
+}
+void SaveLoadData::saveTotalPlayerDead(int delta) {
+    add(kKeyDeaths, delta);
+}
+int SaveLoadData::loadTotalEnemyKilled(int defaultValue) {
+    return load(kKeyKills, defaultValue);
+}
+void SaveLoadData::saveTotalEnemyKilled(int delta) {
+    add(kKeyKills, delta);
+}
 int SaveLoadData::loadItem(const std::string& itemKey, int defaultValue) {
     return load(keyOf(kKeyItem, itemKey), defaultValue);
 }
-void SaveLoadData::saveItem(const std::string& itemKey, int delta) { add(keyOf(kKeyItem, itemKey), delta); }
+void SaveLoadData::saveItem(const std::string& itemKey, int delta) {
+    add(keyOf(kKeyItem, itemKey), delta);
+}
 
-int SaveLoadData::loadTotalLevelComplete(int defaultValue) { return load(kKeyLevelsComplete, defaultValue); }
+int SaveLoadData::loadTotalLevelComplete(int defaultValue) {
+    return load(kKeyLevelsComplete, defaultValue);
+}
 void SaveLoadData::saveTotalLevelComplete(int level) {
     if (level <= load(kKeyLevelsComplete, 0)) return;
     save(kKeyLevelsComplete, level);
@@ -195,16 +247,24 @@ bool SaveLoadData::isTodayTaskComplete(const std::string& taskKey, bool defaultV
 void SaveLoadData::saveTodayTaskComplete(const std::string& taskKey, bool value) {
     save(keyOf(kKeyTodayTaskDone, taskKey), value);
 }
-bool SaveLoadData::isNewLevelComplete(bool defaultValue) { return load(kKeyNewLevelComplete, defaultValue); }
-void SaveLoadData::saveNewLevelComplete(bool value) { save(kKeyNewLevelComplete, value); }
+bool SaveLoadData::isNewLevelComplete(bool defaultValue) {
+    return load(kKeyNewLevelComplete, defaultValue);
+}
+void SaveLoadData::saveNewLevelComplete(bool value) {
+    save(kKeyNewLevelComplete, value);
+}
 bool SaveLoadData::isEatItem(const std::string& itemText, bool defaultValue) {
     return load(keyOf(kKeyItemTaken, itemText), defaultValue);
 }
-void SaveLoadData::saveEatItem(const std::string& itemText, bool value) { save(keyOf(kKeyItemTaken, itemText), value); }
+void SaveLoadData::saveEatItem(const std::string& itemText, bool value) {
+    save(keyOf(kKeyItemTaken, itemText), value);
+}
 bool SaveLoadData::isMapUnlock(const std::string& mapVersion, bool defaultValue) {
     return load(keyOf(kKeyMapDone, mapVersion), defaultValue);
 }
-void SaveLoadData::saveMapUnlock(const std::string& mapVersion, bool value) { save(keyOf(kKeyMapDone, mapVersion), value); }
+void SaveLoadData::saveMapUnlock(const std::string& mapVersion, bool value) {
+    save(keyOf(kKeyMapDone, mapVersion), value);
+}
 bool SaveLoadData::canBuyWeapon(const std::string& weaponKey, bool defaultValue) {
     return load(keyOf(kKeyWeaponForSale, weaponKey), defaultValue);
 }
@@ -214,24 +274,40 @@ void SaveLoadData::saveCanBuyWeapon(const std::string& weaponKey, bool value) {
 bool SaveLoadData::isBuyWeapon(const std::string& weaponKey, bool defaultValue) {
     return load(keyOf(kKeyWeaponOwned, weaponKey), defaultValue);
 }
-void SaveLoadData::saveBuyWeapon(const std::string& weaponKey, bool value) { save(keyOf(kKeyWeaponOwned, weaponKey), value); }
-bool SaveLoadData::isSaveDataNewGame(bool defaultValue) { return load(kKeyFirstRunSeeded, defaultValue); }
-void SaveLoadData::saveDataNewGame(bool value) { save(kKeyFirstRunSeeded, value); }
+void SaveLoadData::saveBuyWeapon(const std::string& weaponKey, bool value) {
+    save(keyOf(kKeyWeaponOwned, weaponKey), value);
+}
+bool SaveLoadData::isSaveDataNewGame(bool defaultValue) {
+    return load(kKeyFirstRunSeeded, defaultValue);
+}
+void SaveLoadData::saveDataNewGame(bool value) {
+    save(kKeyFirstRunSeeded, value);
+}
 bool SaveLoadData::isReward(const std::string& mapVersion, const std::string& rewardKey, bool defaultValue) {
     return load(keyOf(kKeyReward, mapVersion + "_" + rewardKey), defaultValue);
 }
 void SaveLoadData::saveReward(const std::string& mapVersion, const std::string& rewardKey, bool value) {
     save(keyOf(kKeyReward, mapVersion + "_" + rewardKey), value);
 }
-bool SaveLoadData::loadBool(const std::string& key, bool defaultValue) { return load(key, defaultValue); }
-void SaveLoadData::saveBool(const std::string& key, bool value) { save(key, value); }
+bool SaveLoadData::loadBool(const std::string& key, bool defaultValue) {
+    return load(key, defaultValue);
+}
+void SaveLoadData::saveBool(const std::string& key, bool value) {
+    save(key, value);
+}
 
 std::string SaveLoadData::loadWeaponSelected(int slot, const std::string& defaultValue) {
     return load(keyOf(kKeyWeaponSlots, slot), defaultValue);
 }
-void SaveLoadData::saveWeaponSelect(int slot, const std::string& slotList) { save(keyOf(kKeyWeaponSlots, slot), slotList); }
-std::string SaveLoadData::loadBoostSelected(const std::string& defaultValue) { return load(kKeyBoostSlots, defaultValue); }
-void SaveLoadData::saveBoostSelect(const std::string& slotList) { save(kKeyBoostSlots, slotList); }
+void SaveLoadData::saveWeaponSelect(int slot, const std::string& slotList) {
+    save(keyOf(kKeyWeaponSlots, slot), slotList);
+}
+std::string SaveLoadData::loadBoostSelected(const std::string& defaultValue) {
+    return load(kKeyBoostSlots, defaultValue);
+}
+void SaveLoadData::saveBoostSelect(const std::string& slotList) {
+    save(kKeyBoostSlots, slotList);
+}
 
 std::string SaveLoadData::loadMapVersion(int level, const std::string& defaultValue) {
     std::string version = load(keyOf(kKeyMapVersion, level), defaultValue);
@@ -241,8 +317,12 @@ void SaveLoadData::saveMapVersion(int level, const std::string& mapVersion) {
     save(keyOf(kKeyMapVersion, level), mapVersion);
 }
 
-float SaveLoadData::loadFloat(const std::string& key, float defaultValue) { return load(key, defaultValue); }
-void SaveLoadData::saveFloat(const std::string& key, float value) { save(key, value); }
+float SaveLoadData::loadFloat(const std::string& key, float defaultValue) {
+    return load(key, defaultValue);
+}
+void SaveLoadData::saveFloat(const std::string& key, float value) {
+    save(key, value);
+}
 
 void SaveLoadData::LoadAll() {
     SaveXml::getInstance();
@@ -285,7 +365,9 @@ void SaveLoadData::saveAll() {
     markWritten(unsaved);
 }
 
-void SaveLoadData::refreshData() { data = dataSource; }
+void SaveLoadData::refreshData() {
+    data = dataSource;
+}
 
 void SaveLoadData::resetAllSource() {
     for (const auto& entry : data) pendingDeletions.insert(entry.first);

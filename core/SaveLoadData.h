@@ -70,7 +70,8 @@ public:
     static void saveBuyWeapon(const std::string& weaponKey, bool value);
     static bool isSaveDataNewGame(bool defaultValue = false);
     static void saveDataNewGame(bool value);
-    static bool isReward(const std::string& mapVersion, const std::string& rewardKey, bool defaultValue = false);
+    static bool isReward(const std::string& mapVersion, const std::string& rewardKey,
+                         bool defaultValue = false);
     static void saveReward(const std::string& mapVersion, const std::string& rewardKey, bool value);
     static bool loadBool(const std::string& key, bool defaultValue = false);
     static void saveBool(const std::string& key, bool value);

@@ -1,11 +1,12 @@
-// The XML save file: tolerant reading of digit-leading names, atomic whole-file rewrites, repair of bad files.
+// The XML save file: tolerant reading of digit-leading names, atomic whole-file rewrites, repair of bad
+// files.
 #include "core/SaveXml.h"
 
 #include <sys/stat.h>
+#include <tinyxml2.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <tinyxml2.h>
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
@@ -29,14 +30,20 @@ const int kMaxQuarantineFiles = 1000;
 // A real save holds a few hundred short entries; anything this large is not ours and is not parsed.
 const long long kMaxFileBytes = 16LL * 1024 * 1024;
 
-bool isAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isAsciiLetter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isAsciiDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool isNameStartByte(unsigned char c) {
     return c >= 0x80 || isAsciiLetter(c) || isAsciiDigit(c) || c == '_' || c == ':';
 }
 
-bool isNameByte(unsigned char c) { return isNameStartByte(c) || c == '-' || c == '.'; }
+bool isNameByte(unsigned char c) {
+    return isNameStartByte(c) || c == '-' || c == '.';
+}
 
 bool needsMark(const std::string& name) {
     return (!name.empty() && isAsciiDigit(static_cast<unsigned char>(name[0]))) ||
@@ -103,7 +110,8 @@ std::string markNames(const std::string& text) {
 void unmarkNames(XMLElement* element) {
     for (; element; element = element->NextSiblingElement()) {
         std::string name = element->Name();
-        if (name.compare(0, kNameMark.size(), kNameMark) == 0) element->SetName(name.substr(kNameMark.size()).c_str());
+        if (name.compare(0, kNameMark.size(), kNameMark) == 0)
+            element->SetName(name.substr(kNameMark.size()).c_str());
         unmarkNames(element->FirstChildElement());
     }
 }
@@ -283,9 +291,13 @@ bool SaveXml::createXMLFile() {
     return saveDocument(doc);
 }
 
-const std::string& SaveXml::getXMLFilePath() { return _xmlfilePath; }
+const std::string& SaveXml::getXMLFilePath() {
+    return _xmlfilePath;
+}
 
-bool SaveXml::isXMLFileExist() { return fileExists(_xmlfilePath); }
+bool SaveXml::isXMLFileExist() {
+    return fileExists(_xmlfilePath);
+}
 
 std::map<std::string, std::string> SaveXml::LoadAll() {
     std::map<std::string, std::string> entries;
@@ -311,7 +323,9 @@ bool SaveXml::isValidKey(const std::string& key) {
     return true;
 }
 
-const std::string& SaveXml::getLastQuarantinePath() { return lastQuarantinePath; }
+const std::string& SaveXml::getLastQuarantinePath() {
+    return lastQuarantinePath;
+}
 
 void SaveXml::resetForTesting() {
     destroyInstance();

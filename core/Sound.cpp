@@ -59,7 +59,9 @@ void Sound::MusicOnOff() {
     if (!musicOn) StopMusic();
 }
 
-void Sound::PreloadSound(const std::string& file) { eng::AudioEngine::preload(file); }
+void Sound::PreloadSound(const std::string& file) {
+    eng::AudioEngine::preload(file);
+}
 
 void Sound::setSoundVolume(float volume) {
     soundVolume = volume;
@@ -73,13 +75,17 @@ void Sound::setMusicVolume(float volume) {
     for (int id : musicIds) eng::AudioEngine::setVolume(id, volume);
 }
 
-void Sound::PreloadData() { PreloadSound(kClickSound); }
+void Sound::PreloadData() {
+    PreloadSound(kClickSound);
+}
 
 void Sound::StopSoundEffect(int) {
     for (int id : soundIds) eng::AudioEngine::stop(id);
 }
 
-void Sound::stopAllSoundEffect() { eng::AudioEngine::stopAll(); }
+void Sound::stopAllSoundEffect() {
+    eng::AudioEngine::stopAll();
+}
 
 void Sound::pauseMusic() {
     for (int id : musicIds) eng::AudioEngine::pause(id);

@@ -43,7 +43,7 @@ struct PointPrefix {
 };
 
 const PointPrefix kPointPrefixes[] = {
-    {"frame:", 1, 1, 0, 0},       {"right:", 0, 0, 1, 0},      {"top:", 0, 0, 0, 1},
+    {"frame:", 1, 1, 0, 0},       {"right:", 0, 0, 1, 0},         {"top:", 0, 0, 0, 1},
     {"righttop:", 0, 0, 1, 1},    {"halfbottom:", 0, 0, 0.5f, 0}, {"halftop:", 0, 0, 0.5f, 1},
     {"lefthalf:", 0, 0, 0, 0.5f}, {"righthalf:", 0, 0, 1, 0.5f},
 };
@@ -71,19 +71,33 @@ void splitInto(List& pieces, const std::string& text, char delimiter) {
 
 }  // namespace
 
-std::string boolToStr(bool value) { return value ? "yes" : "no"; }
+std::string boolToStr(bool value) {
+    return value ? "yes" : "no";
+}
 
-std::string intToStr(int32_t value) { return std::to_string(value); }
+std::string intToStr(int32_t value) {
+    return std::to_string(value);
+}
 
-std::string floatToStr(float value) { return formatNumber("%.2f", value); }
+std::string floatToStr(float value) {
+    return formatNumber("%.2f", value);
+}
 
-std::string floatToStr2(float value) { return formatNumber("%f", value); }
+std::string floatToStr2(float value) {
+    return formatNumber("%f", value);
+}
 
-std::string pointToStr(const eng::Vec2& point) { return floatToStr(point.x) + "x" + floatToStr(point.y); }
+std::string pointToStr(const eng::Vec2& point) {
+    return floatToStr(point.x) + "x" + floatToStr(point.y);
+}
 
-std::string sizeToStr(const eng::Size& size) { return pointToStr(eng::Vec2(size.width, size.height)); }
+std::string sizeToStr(const eng::Size& size) {
+    return pointToStr(eng::Vec2(size.width, size.height));
+}
 
-std::string rectToStr(const eng::Rect& rect) { return pointToStr(rect.origin) + "," + sizeToStr(rect.size); }
+std::string rectToStr(const eng::Rect& rect) {
+    return pointToStr(rect.origin) + "," + sizeToStr(rect.size);
+}
 
 std::string blendFuncToStr(const eng::BlendFunc& blend) {
     for (const NamedBlend& named : kNamedBlends) {
@@ -160,44 +174,90 @@ eng::BlendFunc strToBlendFunc(const std::string& text) {
 }
 
 template <>
-std::string strTo<std::string>(const std::string& text) { return text; }
+std::string strTo<std::string>(const std::string& text) {
+    return text;
+}
 template <>
-int32_t strTo<int32_t>(const std::string& text) { return strToInt(text); }
+int32_t strTo<int32_t>(const std::string& text) {
+    return strToInt(text);
+}
 template <>
-uint32_t strTo<uint32_t>(const std::string& text) { return static_cast<uint32_t>(strToInt(text)); }
+uint32_t strTo<uint32_t>(const std::string& text) {
+    return static_cast<uint32_t>(strToInt(text));
+}
 template <>
 uint64_t strTo<uint64_t>(const std::string& text) {
     return static_cast<uint64_t>(static_cast<int64_t>(strToInt(text)));
 }
 template <>
-bool strTo<bool>(const std::string& text) { return strToBool(text); }
+bool strTo<bool>(const std::string& text) {
+    return strToBool(text);
+}
 template <>
-float strTo<float>(const std::string& text) { return strToFloat(text); }
+float strTo<float>(const std::string& text) {
+    return strToFloat(text);
+}
 template <>
-eng::Vec2 strTo<eng::Vec2>(const std::string& text) { return strToPoint(text); }
+eng::Vec2 strTo<eng::Vec2>(const std::string& text) {
+    return strToPoint(text);
+}
 template <>
-eng::Size strTo<eng::Size>(const std::string& text) { return strToSize(text); }
+eng::Size strTo<eng::Size>(const std::string& text) {
+    return strToSize(text);
+}
 template <>
-eng::Rect strTo<eng::Rect>(const std::string& text) { return strToRect(text); }
+eng::Rect strTo<eng::Rect>(const std::string& text) {
+    return strToRect(text);
+}
 template <>
-eng::Color3B strTo<eng::Color3B>(const std::string& text) { return strToColor3B(text); }
+eng::Color3B strTo<eng::Color3B>(const std::string& text) {
+    return strToColor3B(text);
+}
 template <>
-eng::Color4B strTo<eng::Color4B>(const std::string& text) { return strToColor4B(text); }
+eng::Color4B strTo<eng::Color4B>(const std::string& text) {
+    return strToColor4B(text);
+}
 template <>
-eng::BlendFunc strTo<eng::BlendFunc>(const std::string& text) { return strToBlendFunc(text); }
+eng::BlendFunc strTo<eng::BlendFunc>(const std::string& text) {
+    return strToBlendFunc(text);
+}
 
-std::string toStr(const std::string& text) { return text; }
-std::string toStr(std::string&& text) { return std::move(text); }
-std::string toStr(const char* text) { return text ? std::string(text) : std::string(); }
-std::string toStr(int32_t value) { return intToStr(value); }
-std::string toStr(uint32_t value) { return intToStr(static_cast<int32_t>(value)); }
-std::string toStr(uint64_t value) { return intToStr(static_cast<int32_t>(static_cast<uint32_t>(value))); }
-std::string toStr(bool value) { return boolToStr(value); }
-std::string toStr(float value) { return floatToStr(value); }
-std::string toStr(const eng::Vec2& value) { return pointToStr(value); }
-std::string toStr(const eng::Size& value) { return sizeToStr(value); }
-std::string toStr(const eng::Rect& value) { return rectToStr(value); }
-std::string toStr(const eng::BlendFunc& value) { return blendFuncToStr(value); }
+std::string toStr(const std::string& text) {
+    return text;
+}
+std::string toStr(std::string&& text) {
+    return std::move(text);
+}
+std::string toStr(const char* text) {
+    return text ? std::string(text) : std::string();
+}
+std::string toStr(int32_t value) {
+    return intToStr(value);
+}
+std::string toStr(uint32_t value) {
+    return intToStr(static_cast<int32_t>(value));
+}
+std::string toStr(uint64_t value) {
+    return intToStr(static_cast<int32_t>(static_cast<uint32_t>(value)));
+}
+std::string toStr(bool value) {
+    return boolToStr(value);
+}
+std::string toStr(float value) {
+    return floatToStr(value);
+}
+std::string toStr(const eng::Vec2& value) {
+    return pointToStr(value);
+}
+std::string toStr(const eng::Size& value) {
+    return sizeToStr(value);
+}
+std::string toStr(const eng::Rect& value) {
+    return rectToStr(value);
+}
+std::string toStr(const eng::BlendFunc& value) {
+    return blendFuncToStr(value);
+}
 
 void split(std::list<std::string>& pieces, const std::string& text, char delimiter) {
     splitInto(pieces, text, delimiter);

@@ -1,4 +1,5 @@
-// Conversions between values and their text forms (the forms the saved progress keeps), splitting and logging.
+// Conversions between values and their text forms (the forms the saved progress keeps), splitting and
+// logging.
 #pragma once
 
 #include <cstdint>

@@ -36,17 +36,28 @@ std::string writeMap(const Map& map, KeyText keyText) {
 std::string ValueJsonStringVisitor::visit(const eng::Value& value) {
     using Type = eng::Value::Type;
     switch (value.getType()) {
-        case Type::NONE: return "null";
-        case Type::BYTE: return std::to_string(static_cast<unsigned>(value.asByte()));
-        case Type::INTEGER: return std::to_string(value.asInt());
-        case Type::UNSIGNED: return std::to_string(value.asUnsignedInt());
-        case Type::FLOAT: return fixedPoint(value.asFloat(), 7);
-        case Type::DOUBLE: return fixedPoint(value.asDouble(), 16);
-        case Type::BOOLEAN: return value.asBool() ? "true" : "false";
-        case Type::STRING: return quote(value.asString());
-        case Type::VECTOR: return visit(value.asValueVector());
-        case Type::MAP: return visitMap(value.asValueMap());
-        case Type::INT_KEY_MAP: return visitMap(value.asIntKeyMap());
+        case Type::NONE:
+            return "null";
+        case Type::BYTE:
+            return std::to_string(static_cast<unsigned>(value.asByte()));
+        case Type::INTEGER:
+            return std::to_string(value.asInt());
+        case Type::UNSIGNED:
+            return std::to_string(value.asUnsignedInt());
+        case Type::FLOAT:
+            return fixedPoint(value.asFloat(), 7);
+        case Type::DOUBLE:
+            return fixedPoint(value.asDouble(), 16);
+        case Type::BOOLEAN:
+            return value.asBool() ? "true" : "false";
+        case Type::STRING:
+            return quote(value.asString());
+        case Type::VECTOR:
+            return visit(value.asValueVector());
+        case Type::MAP:
+            return visitMap(value.asValueMap());
+        case Type::INT_KEY_MAP:
+            return visitMap(value.asIntKeyMap());
     }
     return "null";
 }
@@ -72,13 +83,27 @@ std::string ValueJsonStringVisitor::quote(const std::string& text) {
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char escaped[8];

@@ -8,18 +8,25 @@ eng::Rect VisibleRect::s_visibleRect;
 
 void VisibleRect::lazyInit() {
     if (s_visibleRect.getMaxX() != 0) return;
-    if (eng::GLView* view = eng::Director::getInstance()->getOpenGLView()) s_visibleRect = view->getVisibleRect();
+    if (eng::GLView* view = eng::Director::getInstance()->getOpenGLView())
+        s_visibleRect = view->getVisibleRect();
 }
 
-void VisibleRect::resetForTesting() { s_visibleRect = eng::Rect(); }
+void VisibleRect::resetForTesting() {
+    s_visibleRect = eng::Rect();
+}
 
 eng::Rect VisibleRect::getVisibleRect() {
     lazyInit();
     return s_visibleRect;
 }
 
-float VisibleRect::getVisibleWidth() { return getVisibleRect().size.width; }
-float VisibleRect::getVisibleHeight() { return getVisibleRect().size.height; }
+float VisibleRect::getVisibleWidth() {
+    return getVisibleRect().size.width;
+}
+float VisibleRect::getVisibleHeight() {
+    return getVisibleRect().size.height;
+}
 
 eng::Vec2 VisibleRect::center() {
     eng::Rect r = getVisibleRect();

@@ -14,7 +14,8 @@ const float kFadeSeconds = 0.4f;
 }
 
 LayerMenu* LayerMenu::create() {
-    return eng::finishCreation(new (std::nothrow) LayerMenu(), [](LayerMenu* layer) { return layer->init(); });
+    return eng::finishCreation(new (std::nothrow) LayerMenu(),
+                               [](LayerMenu* layer) { return layer->init(); });
 }
 
 bool LayerMenu::init() {

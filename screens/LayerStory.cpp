@@ -12,7 +12,8 @@
 #include "engine/scene/Scene.h"
 
 LayerStory* LayerStory::create() {
-    return eng::finishCreation(new (std::nothrow) LayerStory(), [](LayerStory* story) { return story->init(); });
+    return eng::finishCreation(new (std::nothrow) LayerStory(),
+                               [](LayerStory* story) { return story->init(); });
 }
 
 bool LayerStory::init() {
@@ -27,7 +28,8 @@ bool LayerStory::init() {
     if (eng::Node* story = file.empty() ? nullptr : Factory::getInstance()->getNode(file)) {
         story->setPosition(VisibleRect::center());
         addChild(story, 1);
-        if (auto* timeline = dynamic_cast<eng::Timeline*>(story->getUserObject())) timeline->play("show", false);
+        if (auto* timeline = dynamic_cast<eng::Timeline*>(story->getUserObject()))
+            timeline->play("show", false);
     }
     return true;
 }

@@ -1,7 +1,5 @@
 // Cross-promotion views: page views, lists, single items and popups built from the orientation folder's
 // designer files, with open, reward and close taps.
-#include "services/RkAppsLinked.h"
-
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
@@ -18,6 +16,7 @@
 #include "engine/ui/PageView.h"
 #include "engine/ui/Text.h"
 #include "services/RkAdsManager.h"
+#include "services/RkAppsLinked.h"
 #include "services/RkGame.h"
 #include "services/Rklog.h"
 

@@ -11,12 +11,13 @@
 
 namespace eng {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 ActionManager::ActionManager() = default;
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) {
@@ -103,11 +104,17 @@ std::size_t ActionManager::getNumberOfRunningActions() const {
         std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.action != nullptr; }));
 }
 
-void ActionManager::pauseTarget(Node* target) { _paused.insert(target); }
+void ActionManager::pauseTarget(Node* target) {
+    _paused.insert(target);
+}
 
-void ActionManager::resumeTarget(Node* target) { _paused.erase(target); }
+void ActionManager::resumeTarget(Node* target) {
+    _paused.erase(target);
+}
 
-bool ActionManager::isTargetPaused(const Node* target) const { return _paused.count(target) != 0; }
+bool ActionManager::isTargetPaused(const Node* target) const {
+    return _paused.count(target) != 0;
+}
 
 void ActionManager::forgetTarget(Node* target) {
     removeAllActionsFromTarget(target);

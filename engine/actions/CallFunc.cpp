@@ -14,10 +14,16 @@ CallFunc* CallFunc::create(const std::function<void()>& function) {
     });
 }
 
-CallFunc* CallFunc::clone() const { return create(_function); }
+CallFunc* CallFunc::clone() const {
+    return create(_function);
+}
 
-CallFunc* CallFunc::reverse() const { return create(_function); }
+CallFunc* CallFunc::reverse() const {
+    return create(_function);
+}
 
-void CallFunc::update(float) { _function(); }
+void CallFunc::update(float) {
+    _function();
+}
 
 }  // namespace eng

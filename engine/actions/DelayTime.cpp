@@ -8,12 +8,17 @@
 namespace eng {
 
 DelayTime* DelayTime::create(float seconds) {
-    return finishCreation(new (std::nothrow) DelayTime(), [seconds](DelayTime* a) { return a->initWithDuration(seconds); });
+    return finishCreation(new (std::nothrow) DelayTime(),
+                          [seconds](DelayTime* a) { return a->initWithDuration(seconds); });
 }
 
-DelayTime* DelayTime::clone() const { return create(getDuration()); }
+DelayTime* DelayTime::clone() const {
+    return create(getDuration());
+}
 
-DelayTime* DelayTime::reverse() const { return create(getDuration()); }
+DelayTime* DelayTime::reverse() const {
+    return create(getDuration());
+}
 
 void DelayTime::update(float) {}
 

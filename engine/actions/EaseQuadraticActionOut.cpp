@@ -18,7 +18,9 @@ bool EaseQuadraticActionOut::initWithAction(ActionInterval* action) {
     return initWithDuration(action->getDuration());
 }
 
-EaseQuadraticActionOut* EaseQuadraticActionOut::clone() const { return create(_inner->clone()); }
+EaseQuadraticActionOut* EaseQuadraticActionOut::clone() const {
+    return create(_inner->clone());
+}
 
 void EaseQuadraticActionOut::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -30,6 +32,8 @@ void EaseQuadraticActionOut::stop() {
     ActionInterval::stop();
 }
 
-void EaseQuadraticActionOut::update(float t) { _inner->update(t >= 1 ? 1.0f : ease(t)); }
+void EaseQuadraticActionOut::update(float t) {
+    _inner->update(t >= 1 ? 1.0f : ease(t));
+}
 
 }  // namespace eng

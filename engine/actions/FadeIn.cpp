@@ -9,11 +9,16 @@
 namespace eng {
 
 FadeIn* FadeIn::create(float duration) {
-    return finishCreation(new (std::nothrow) FadeIn(), [duration](FadeIn* a) { return a->initWithDuration(duration, 255); });
+    return finishCreation(new (std::nothrow) FadeIn(),
+                          [duration](FadeIn* a) { return a->initWithDuration(duration, 255); });
 }
 
-FadeIn* FadeIn::clone() const { return create(getDuration()); }
+FadeIn* FadeIn::clone() const {
+    return create(getDuration());
+}
 
-FadeTo* FadeIn::reverse() const { return FadeOut::create(getDuration()); }
+FadeTo* FadeIn::reverse() const {
+    return FadeOut::create(getDuration());
+}
 
 }  // namespace eng

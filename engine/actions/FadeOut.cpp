@@ -9,11 +9,16 @@
 namespace eng {
 
 FadeOut* FadeOut::create(float duration) {
-    return finishCreation(new (std::nothrow) FadeOut(), [duration](FadeOut* a) { return a->initWithDuration(duration, 0); });
+    return finishCreation(new (std::nothrow) FadeOut(),
+                          [duration](FadeOut* a) { return a->initWithDuration(duration, 0); });
 }
 
-FadeOut* FadeOut::clone() const { return create(getDuration()); }
+FadeOut* FadeOut::clone() const {
+    return create(getDuration());
+}
 
-FadeTo* FadeOut::reverse() const { return FadeIn::create(getDuration()); }
+FadeTo* FadeOut::reverse() const {
+    return FadeIn::create(getDuration());
+}
 
 }  // namespace eng

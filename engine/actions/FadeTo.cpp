@@ -18,7 +18,9 @@ bool FadeTo::initWithDuration(float duration, uint8_t opacity) {
     return ActionInterval::initWithDuration(duration);
 }
 
-FadeTo* FadeTo::clone() const { return create(getDuration(), _to); }
+FadeTo* FadeTo::clone() const {
+    return create(getDuration(), _to);
+}
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -21,7 +21,9 @@ bool JumpTo::initWithDuration(float duration, const Vec2& position, float height
     return ActionInterval::initWithDuration(duration);
 }
 
-JumpTo* JumpTo::clone() const { return create(getDuration(), _end, _height, _jumps); }
+JumpTo* JumpTo::clone() const {
+    return create(getDuration(), _end, _height, _jumps);
+}
 
 void JumpTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -9,7 +9,8 @@
 namespace eng {
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-    return finishCreation(new (std::nothrow) MoveBy(), [&](MoveBy* a) { return a->initWithDuration(duration, delta); });
+    return finishCreation(new (std::nothrow) MoveBy(),
+                          [&](MoveBy* a) { return a->initWithDuration(duration, delta); });
 }
 
 bool MoveBy::initWithDuration(float duration, const Vec2& delta) {
@@ -17,9 +18,13 @@ bool MoveBy::initWithDuration(float duration, const Vec2& delta) {
     return ActionInterval::initWithDuration(duration);
 }
 
-MoveBy* MoveBy::clone() const { return create(getDuration(), _delta); }
+MoveBy* MoveBy::clone() const {
+    return create(getDuration(), _delta);
+}
 
-MoveBy* MoveBy::reverse() const { return create(getDuration(), -_delta); }
+MoveBy* MoveBy::reverse() const {
+    return create(getDuration(), -_delta);
+}
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

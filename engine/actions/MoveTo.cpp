@@ -18,7 +18,9 @@ bool MoveTo::initWithDuration(float duration, const Vec2& position) {
     return MoveBy::initWithDuration(duration, Vec2::ZERO);
 }
 
-MoveTo* MoveTo::clone() const { return create(getDuration(), _end); }
+MoveTo* MoveTo::clone() const {
+    return create(getDuration(), _end);
+}
 
 void MoveTo::startWithTarget(Node* target) {
     MoveBy::startWithTarget(target);

@@ -9,7 +9,8 @@
 namespace eng {
 
 RemoveSelf* RemoveSelf::create(bool cleanup) {
-    return finishCreation(new (std::nothrow) RemoveSelf(), [cleanup](RemoveSelf* a) { return a->init(cleanup); });
+    return finishCreation(new (std::nothrow) RemoveSelf(),
+                          [cleanup](RemoveSelf* a) { return a->init(cleanup); });
 }
 
 bool RemoveSelf::init(bool cleanup) {
@@ -17,9 +18,13 @@ bool RemoveSelf::init(bool cleanup) {
     return true;
 }
 
-RemoveSelf* RemoveSelf::clone() const { return create(_cleanup); }
+RemoveSelf* RemoveSelf::clone() const {
+    return create(_cleanup);
+}
 
-RemoveSelf* RemoveSelf::reverse() const { return create(_cleanup); }
+RemoveSelf* RemoveSelf::reverse() const {
+    return create(_cleanup);
+}
 
 void RemoveSelf::update(float) {
     if (_target) _target->removeFromParentAndCleanup(_cleanup);

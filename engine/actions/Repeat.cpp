@@ -19,7 +19,9 @@ bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
     return initWithDuration(static_cast<float>(static_cast<double>(action->getDuration()) * times));
 }
 
-Repeat* Repeat::clone() const { return create(_inner->clone(), _times); }
+Repeat* Repeat::clone() const {
+    return create(_inner->clone(), _times);
+}
 
 Repeat* Repeat::reverse() const {
     FiniteTimeAction* back = _inner->reverse();

@@ -18,7 +18,9 @@ bool RepeatForever::initWithAction(ActionInterval* action) {
     return initWithDuration(action->getDuration());
 }
 
-RepeatForever* RepeatForever::clone() const { return create(_inner->clone()); }
+RepeatForever* RepeatForever::clone() const {
+    return create(_inner->clone());
+}
 
 RepeatForever* RepeatForever::reverse() const {
     ActionInterval* back = _inner->reverse();

@@ -18,9 +18,13 @@ bool RotateBy::initWithDuration(float duration, float degrees) {
     return ActionInterval::initWithDuration(duration);
 }
 
-RotateBy* RotateBy::clone() const { return create(getDuration(), _degrees); }
+RotateBy* RotateBy::clone() const {
+    return create(getDuration(), _degrees);
+}
 
-RotateBy* RotateBy::reverse() const { return create(getDuration(), -_degrees); }
+RotateBy* RotateBy::reverse() const {
+    return create(getDuration(), -_degrees);
+}
 
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

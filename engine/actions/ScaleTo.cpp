@@ -8,7 +8,9 @@
 
 namespace eng {
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     return finishCreation(new (std::nothrow) ScaleTo(),
@@ -21,7 +23,9 @@ bool ScaleTo::initWithDuration(float duration, float scaleX, float scaleY) {
     return ActionInterval::initWithDuration(duration);
 }
 
-ScaleTo* ScaleTo::clone() const { return create(getDuration(), _endX, _endY); }
+ScaleTo* ScaleTo::clone() const {
+    return create(getDuration(), _endX, _endY);
+}
 
 void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

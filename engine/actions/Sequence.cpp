@@ -8,10 +8,13 @@
 namespace eng {
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    return finishCreation(new (std::nothrow) Sequence(), [&actions](Sequence* s) { return s->initWithActions(actions); });
+    return finishCreation(new (std::nothrow) Sequence(),
+                          [&actions](Sequence* s) { return s->initWithActions(actions); });
 }
 
-Sequence* Sequence::create(const Vector<FiniteTimeAction*>& actions) { return create(actions.data()); }
+Sequence* Sequence::create(const Vector<FiniteTimeAction*>& actions) {
+    return create(actions.data());
+}
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
     return create(std::vector<FiniteTimeAction*>{first, second});

@@ -38,8 +38,8 @@ protected:
 private:
     Vector<FiniteTimeAction*> _actions;
     std::vector<double> _starts;
-    std::size_t _next = 0;       // first part not finished
-    bool _nextStarted = false;   // whether part _next has been started
+    std::size_t _next = 0;      // first part not finished
+    bool _nextStarted = false;  // whether part _next has been started
 };
 
 }  // namespace eng

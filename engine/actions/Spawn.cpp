@@ -9,10 +9,13 @@
 namespace eng {
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    return finishCreation(new (std::nothrow) Spawn(), [&actions](Spawn* s) { return s->initWithActions(actions); });
+    return finishCreation(new (std::nothrow) Spawn(),
+                          [&actions](Spawn* s) { return s->initWithActions(actions); });
 }
 
-Spawn* Spawn::create(const Vector<FiniteTimeAction*>& actions) { return create(actions.data()); }
+Spawn* Spawn::create(const Vector<FiniteTimeAction*>& actions) {
+    return create(actions.data());
+}
 
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
     return create(std::vector<FiniteTimeAction*>{first, second});

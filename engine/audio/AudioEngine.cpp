@@ -32,7 +32,9 @@ State& state() {
     return *s;
 }
 
-float clampVolume(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+float clampVolume(float v) {
+    return std::min(1.0f, std::max(0.0f, v));
+}
 
 void record(const char* op, int id, const std::string& file = "", bool loop = false, float volume = 0) {
     State& s = state();
@@ -57,7 +59,8 @@ Instance* find(int id) {
 void makeRoom() {
     auto& instances = state().instances;
     if (instances.size() < AudioEngine::kMaxInstances) return;
-    auto oldest = std::find_if(instances.begin(), instances.end(), [](const auto& kv) { return !kv.second.loop; });
+    auto oldest =
+        std::find_if(instances.begin(), instances.end(), [](const auto& kv) { return !kv.second.loop; });
     instances.erase(oldest == instances.end() ? instances.begin() : oldest);
 }
 
@@ -133,9 +136,13 @@ AudioEngine::AudioState AudioEngine::getState(int id) {
     return i->paused ? AudioState::PAUSED : AudioState::PLAYING;
 }
 
-std::size_t AudioEngine::getPlayingAudioCount() { return state().instances.size(); }
+std::size_t AudioEngine::getPlayingAudioCount() {
+    return state().instances.size();
+}
 
-void AudioEngine::preload(const std::string& file) { record("preload", INVALID_AUDIO_ID, file); }
+void AudioEngine::preload(const std::string& file) {
+    record("preload", INVALID_AUDIO_ID, file);
+}
 
 void AudioEngine::uncache(const std::string& file) {
     record("uncache", INVALID_AUDIO_ID, file);
@@ -150,11 +157,17 @@ void AudioEngine::uncacheAll() {
     state().instances.clear();
 }
 
-const std::vector<AudioEngine::Call>& AudioEngine::getCalls() { return state().calls; }
+const std::vector<AudioEngine::Call>& AudioEngine::getCalls() {
+    return state().calls;
+}
 
-void AudioEngine::clearCalls() { state().calls.clear(); }
+void AudioEngine::clearCalls() {
+    state().calls.clear();
+}
 
-void AudioEngine::setTimeSource(std::function<double()> now) { state().now = std::move(now); }
+void AudioEngine::setTimeSource(std::function<double()> now) {
+    state().now = std::move(now);
+}
 
 void AudioEngine::end() {
     State& s = state();

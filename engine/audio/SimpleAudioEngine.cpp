@@ -14,9 +14,13 @@ constexpr std::size_t kKeptCalls = 10000;
 
 SimpleAudioEngine* gInstance = nullptr;
 
-float clampVolume(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+float clampVolume(float v) {
+    return std::min(1.0f, std::max(0.0f, v));
+}
 
-bool resolves(const std::string& file) { return !FileUtils::getInstance()->fullPathForFilename(file).empty(); }
+bool resolves(const std::string& file) {
+    return !FileUtils::getInstance()->fullPathForFilename(file).empty();
+}
 
 }  // namespace
 
@@ -37,7 +41,9 @@ void SimpleAudioEngine::record(const char* op, const std::string& file, unsigned
     _calls.push_back(Call{op, file, id, loop});
 }
 
-void SimpleAudioEngine::preloadBackgroundMusic(const std::string& file) { record("preloadBackgroundMusic", file); }
+void SimpleAudioEngine::preloadBackgroundMusic(const std::string& file) {
+    record("preloadBackgroundMusic", file);
+}
 
 void SimpleAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     record("playBackgroundMusic", file, 0, loop);
@@ -63,7 +69,9 @@ void SimpleAudioEngine::resumeBackgroundMusic() {
     _musicPaused = false;
 }
 
-void SimpleAudioEngine::rewindBackgroundMusic() { record("rewindBackgroundMusic"); }
+void SimpleAudioEngine::rewindBackgroundMusic() {
+    record("rewindBackgroundMusic");
+}
 
 void SimpleAudioEngine::setBackgroundMusicVolume(float volume) {
     record("setBackgroundMusicVolume");
@@ -81,20 +89,36 @@ unsigned int SimpleAudioEngine::playEffect(const std::string& file, bool loop, f
     return id;
 }
 
-void SimpleAudioEngine::pauseEffect(unsigned int id) { record("pauseEffect", "", id); }
+void SimpleAudioEngine::pauseEffect(unsigned int id) {
+    record("pauseEffect", "", id);
+}
 
-void SimpleAudioEngine::pauseAllEffects() { record("pauseAllEffects"); }
+void SimpleAudioEngine::pauseAllEffects() {
+    record("pauseAllEffects");
+}
 
-void SimpleAudioEngine::resumeEffect(unsigned int id) { record("resumeEffect", "", id); }
+void SimpleAudioEngine::resumeEffect(unsigned int id) {
+    record("resumeEffect", "", id);
+}
 
-void SimpleAudioEngine::resumeAllEffects() { record("resumeAllEffects"); }
+void SimpleAudioEngine::resumeAllEffects() {
+    record("resumeAllEffects");
+}
 
-void SimpleAudioEngine::stopEffect(unsigned int id) { record("stopEffect", "", id); }
+void SimpleAudioEngine::stopEffect(unsigned int id) {
+    record("stopEffect", "", id);
+}
 
-void SimpleAudioEngine::stopAllEffects() { record("stopAllEffects"); }
+void SimpleAudioEngine::stopAllEffects() {
+    record("stopAllEffects");
+}
 
-void SimpleAudioEngine::preloadEffect(const std::string& file) { record("preloadEffect", file); }
+void SimpleAudioEngine::preloadEffect(const std::string& file) {
+    record("preloadEffect", file);
+}
 
-void SimpleAudioEngine::unloadEffect(const std::string& file) { record("unloadEffect", file); }
+void SimpleAudioEngine::unloadEffect(const std::string& file) {
+    record("unloadEffect", file);
+}
 
 }  // namespace eng

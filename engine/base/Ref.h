@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
-#include <new>
 
 namespace eng {
 

@@ -17,13 +17,26 @@ template <class T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* p) : _p(p) { if (_p) _p->retain(); }  // NOLINT: implicit on purpose
+    RefPtr(T* p) : _p(p) {
+        if (_p) _p->retain();
+    }  // NOLINT: implicit on purpose
     RefPtr(const RefPtr& o) : RefPtr(o._p) {}
     RefPtr(RefPtr&& o) noexcept : _p(o._p) { o._p = nullptr; }
-    ~RefPtr() { if (_p) _p->release(); }
-    RefPtr& operator=(const RefPtr& o) { reset(o._p); return *this; }
-    RefPtr& operator=(RefPtr&& o) noexcept { std::swap(_p, o._p); return *this; }
-    RefPtr& operator=(T* p) { reset(p); return *this; }
+    ~RefPtr() {
+        if (_p) _p->release();
+    }
+    RefPtr& operator=(const RefPtr& o) {
+        reset(o._p);
+        return *this;
+    }
+    RefPtr& operator=(RefPtr&& o) noexcept {
+        std::swap(_p, o._p);
+        return *this;
+    }
+    RefPtr& operator=(T* p) {
+        reset(p);
+        return *this;
+    }
     void reset(T* p = nullptr) {
         if (p) p->retain();
         if (_p) _p->release();

@@ -16,7 +16,19 @@ using ValueMapIntKey = std::unordered_map<int, Value>;
 
 class Value {
 public:
-    enum class Type { NONE, BYTE, INTEGER, UNSIGNED, FLOAT, DOUBLE, BOOLEAN, STRING, VECTOR, MAP, INT_KEY_MAP };
+    enum class Type {
+        NONE,
+        BYTE,
+        INTEGER,
+        UNSIGNED,
+        FLOAT,
+        DOUBLE,
+        BOOLEAN,
+        STRING,
+        VECTOR,
+        MAP,
+        INT_KEY_MAP
+    };
 
     static const Value Null;
 

@@ -1,8 +1,9 @@
 // Designer files to nodes and timelines: read, check, build; a broken file gives nullptr and a log line.
 #include "engine/designer/DesignerLoader.h"
 
-#include <memory>
 #include <sys/stat.h>
+
+#include <memory>
 
 #include "engine/designer/DesignerParser.h"
 #include "engine/designer/NodeBuilder.h"
@@ -44,7 +45,8 @@ std::string readFile(const std::string& fileName) {
     struct stat st {};
     if (!path.empty() && ::stat(path.c_str(), &st) == 0 &&
         static_cast<unsigned long long>(st.st_size) > DesignerParser::kMaxFileBytes) {
-        log("DesignerLoader: %s: file larger than %zu bytes", fileName.c_str(), DesignerParser::kMaxFileBytes);
+        log("DesignerLoader: %s: file larger than %zu bytes", fileName.c_str(),
+            DesignerParser::kMaxFileBytes);
         return std::string();
     }
     std::string bytes = FileUtils::getInstance()->getStringFromFile(fileName);
@@ -52,7 +54,9 @@ std::string readFile(const std::string& fileName) {
     return bytes;
 }
 
-const char* chars(const std::vector<unsigned char>& bytes) { return reinterpret_cast<const char*>(bytes.data()); }
+const char* chars(const std::vector<unsigned char>& bytes) {
+    return reinterpret_cast<const char*>(bytes.data());
+}
 
 }  // namespace
 
@@ -61,7 +65,8 @@ Node* DesignerLoader::createNode(const std::string& fileName) {
     return bytes.empty() ? nullptr : nodeFrom(bytes.data(), bytes.size(), fileName);
 }
 
-Node* DesignerLoader::createNodeFromData(const std::vector<unsigned char>& bytes, const std::string& fileName) {
+Node* DesignerLoader::createNodeFromData(const std::vector<unsigned char>& bytes,
+                                         const std::string& fileName) {
     return nodeFrom(chars(bytes), bytes.size(), fileName);
 }
 

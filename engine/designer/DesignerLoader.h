@@ -20,7 +20,8 @@ public:
 
     // A file without a timeline gives an empty one (duration 0, no clips).
     static Timeline* createTimeline(const std::string& fileName);
-    static Timeline* createTimelineFromData(const std::vector<unsigned char>& bytes, const std::string& fileName);
+    static Timeline* createTimelineFromData(const std::vector<unsigned char>& bytes,
+                                            const std::string& fileName);
     static Timeline* createTimelineFromData(const std::string& bytes, const std::string& fileName);
 };
 

@@ -30,7 +30,9 @@ struct ParseError : std::runtime_error {
 constexpr std::size_t kMaxPlaceBytes = 300;
 constexpr std::size_t kMaxNameInPlace = 40;
 
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // The last kMaxPlaceBytes of a place, cut at a character boundary.
 std::string boundedPlace(const std::string& place) {
@@ -48,12 +50,12 @@ std::string nameInPlace(const char* name, std::size_t length) {
     return std::string(name, end) + "...";
 }
 
-const std::set<std::string> kCommonKeys = {"type",     "name",    "tag",   "position", "anchor",
-                                           "size",     "scale",   "rotation", "skew",  "visible",
-                                           "zOrder",   "color",   "opacity", "userData", "children"};
+const std::set<std::string> kCommonKeys = {"type",   "name",  "tag",      "position", "anchor",
+                                           "size",   "scale", "rotation", "skew",     "visible",
+                                           "zOrder", "color", "opacity",  "userData", "children"};
 const std::set<std::string> kWidgetKeys = {"enabled", "touchEnabled", "bright"};
-const std::set<std::string> kLayoutKeys = {"spriteFrame", "image",    "backgroundColor", "backgroundOpacity",
-                                           "clipping",    "layoutType"};
+const std::set<std::string> kLayoutKeys = {"spriteFrame",       "image",    "backgroundColor",
+                                           "backgroundOpacity", "clipping", "layoutType"};
 
 std::set<std::string> join(std::initializer_list<const std::set<std::string>*> parts,
                            std::initializer_list<const char*> extra = {}) {
@@ -67,15 +69,17 @@ std::set<std::string> join(std::initializer_list<const std::set<std::string>*> p
 const std::map<std::string, std::set<std::string>>& typeKeys() {
     static const std::map<std::string, std::set<std::string>> table = {
         {"Node", {}},
-        {"Particle", {"image", "totalParticles", "duration", "emissionRate", "life", "lifeVar", "angle", "angleVar",
-                      "speed", "speedVar", "gravity", "posVar", "startSize", "endSize", "startColor", "endColor",
-                      "additive"}},
+        {"Particle",
+         {"image", "totalParticles", "duration", "emissionRate", "life", "lifeVar", "angle", "angleVar",
+          "speed", "speedVar", "gravity", "posVar", "startSize", "endSize", "startColor", "endColor",
+          "additive"}},
         {"Armature", {"armature", "movement"}},
         {"LayerColor", {}},
         {"Sprite", {"spriteFrame", "image"}},
-        {"Button", join({&kWidgetKeys}, {"normal", "pressed", "disabled", "textureType", "title", "titleFontSize",
-                                         "titleFontName", "titleColor"})},
-        {"Text", join({&kWidgetKeys}, {"text", "fontSize", "fontName", "textColor", "hAlign", "vAlign", "areaSize"})},
+        {"Button", join({&kWidgetKeys}, {"normal", "pressed", "disabled", "textureType", "title",
+                                         "titleFontSize", "titleFontName", "titleColor"})},
+        {"Text",
+         join({&kWidgetKeys}, {"text", "fontSize", "fontName", "textColor", "hAlign", "vAlign", "areaSize"})},
         {"ImageView", join({&kWidgetKeys}, {"spriteFrame", "image"})},
         {"LoadingBar", join({&kWidgetKeys}, {"spriteFrame", "image", "percent", "direction"})},
         {"Layout", join({&kWidgetKeys, &kLayoutKeys})},
@@ -111,7 +115,8 @@ bool boolean(const Value& v, const std::string& where) {
     return v.GetBool();
 }
 
-std::string string(const Value& v, const std::string& where, std::size_t maxBytes = DesignerParser::kMaxString) {
+std::string string(const Value& v, const std::string& where,
+                   std::size_t maxBytes = DesignerParser::kMaxString) {
     if (!v.IsString()) fail(where, "expected a string");
     if (v.GetStringLength() > maxBytes) fail(where, "string too long");
     return std::string(v.GetString(), v.GetStringLength());
@@ -150,14 +155,17 @@ Vec2 scale(const Value& v, const std::string& where) {
 
 Color3B color3(const Value& v, const std::string& where) {
     const Value& a = array(v, where, 3);
-    return Color3B(static_cast<uint8_t>(integer(a[0], where, 0, 255)), static_cast<uint8_t>(integer(a[1], where, 0, 255)),
+    return Color3B(static_cast<uint8_t>(integer(a[0], where, 0, 255)),
+                   static_cast<uint8_t>(integer(a[1], where, 0, 255)),
                    static_cast<uint8_t>(integer(a[2], where, 0, 255)));
 }
 
 Color4B color4(const Value& v, const std::string& where) {
     const Value& a = array(v, where, 4);
-    return Color4B(static_cast<uint8_t>(integer(a[0], where, 0, 255)), static_cast<uint8_t>(integer(a[1], where, 0, 255)),
-                   static_cast<uint8_t>(integer(a[2], where, 0, 255)), static_cast<uint8_t>(integer(a[3], where, 0, 255)));
+    return Color4B(static_cast<uint8_t>(integer(a[0], where, 0, 255)),
+                   static_cast<uint8_t>(integer(a[1], where, 0, 255)),
+                   static_cast<uint8_t>(integer(a[2], where, 0, 255)),
+                   static_cast<uint8_t>(integer(a[3], where, 0, 255)));
 }
 
 float fontSize(const Value& v, const std::string& where) {
@@ -182,7 +190,8 @@ public:
         if (keys == typeKeys().end()) fail(where, "unknown type \"" + spec.type + "\"");
         if (v.HasMember("name") && v["name"].IsString()) {
             const Value& name = v["name"];
-            spec.path = boundedPlace(where + " (" + nameInPlace(name.GetString(), name.GetStringLength()) + ")");
+            spec.path =
+                boundedPlace(where + " (" + nameInPlace(name.GetString(), name.GetStringLength()) + ")");
         }
         std::string textureType = "plist";
         for (auto m = v.MemberBegin(); m != v.MemberEnd(); ++m) {
@@ -196,7 +205,8 @@ public:
                 member(spec, key, m->value, depth);
             }
         }
-        for (ImageRef* ref : {&spec.normal, &spec.pressed, &spec.disabled}) ref->isFile = textureType == "local";
+        for (ImageRef* ref : {&spec.normal, &spec.pressed, &spec.disabled})
+            ref->isFile = textureType == "local";
         checkType(spec);
         return spec;
     }
@@ -316,33 +326,39 @@ private:
     void children(NodeDescription& s, const Value& v, int depth) {
         if (!v.IsArray()) fail(s.path + ".children", "expected an array");
         for (rapidjson::SizeType i = 0; i < v.Size(); ++i) {
-            s.children.push_back(node(v[i], boundedPlace(s.path + "/children[" + std::to_string(i) + "]"), depth + 1));
+            s.children.push_back(
+                node(v[i], boundedPlace(s.path + "/children[" + std::to_string(i) + "]"), depth + 1));
         }
     }
 
     // Checks that depend on more than one member.
     static void checkType(const NodeDescription& s) {
         if (s.type == "Text" && s.size) fail(s.path, "a Text is sized by \"areaSize\", not \"size\"");
-        if (s.type == "LoadingBar" && !s.direction.empty() && s.direction != "left" && s.direction != "right") {
+        if (s.type == "LoadingBar" && !s.direction.empty() && s.direction != "left" &&
+            s.direction != "right") {
             fail(s.path + ".direction", "a loading bar direction is \"left\" or \"right\"");
         }
-        if (s.type == "ListView" && !s.direction.empty() && s.direction != "vertical" && s.direction != "horizontal") {
+        if (s.type == "ListView" && !s.direction.empty() && s.direction != "vertical" &&
+            s.direction != "horizontal") {
             fail(s.path + ".direction", "a list direction is \"vertical\" or \"horizontal\"");
         }
         if (s.type == "ScrollView" && (s.direction == "left" || s.direction == "right")) {
             fail(s.path + ".direction", "a scroll direction is \"vertical\", \"horizontal\" or \"both\"");
         }
         if (s.type == "ListView" || s.type == "PageView") {
-            static const std::set<std::string> widgets = {"Button", "Text", "ImageView", "LoadingBar", "Layout",
-                                                          "ListView", "ScrollView", "PageView"};
+            static const std::set<std::string> widgets = {"Button", "Text",     "ImageView",  "LoadingBar",
+                                                          "Layout", "ListView", "ScrollView", "PageView"};
             for (const NodeDescription& child : s.children) {
-                if (!widgets.count(child.type)) fail(child.path, "items and pages must be widgets, not " + child.type);
+                if (!widgets.count(child.type))
+                    fail(child.path, "items and pages must be widgets, not " + child.type);
             }
         }
         if (s.type == "ListView" && !s.gravity.empty()) {
             bool horizontal = s.direction == "horizontal";
-            bool gravityHorizontal = s.gravity == "left" || s.gravity == "right" || s.gravity == "centerHorizontal";
-            if (horizontal == gravityHorizontal) fail(s.path + ".gravity", "gravity does not suit the list direction");
+            bool gravityHorizontal =
+                s.gravity == "left" || s.gravity == "right" || s.gravity == "centerHorizontal";
+            if (horizontal == gravityHorizontal)
+                fail(s.path + ".gravity", "gravity does not suit the list direction");
         }
     }
 
@@ -356,7 +372,8 @@ private:
             if (!c.IsObject()) fail(where, "expected an object");
             for (auto m = c.MemberBegin(); m != c.MemberEnd(); ++m) {
                 std::string key(m->name.GetString(), m->name.GetStringLength());
-                if (key != "name" && key != "start" && key != "end") fail(where, "unknown key \"" + key + "\"");
+                if (key != "name" && key != "start" && key != "end")
+                    fail(where, "unknown key \"" + key + "\"");
             }
             if (!c.HasMember("name") || !c.HasMember("start") || !c.HasMember("end")) {
                 fail(where, "a clip needs \"name\", \"start\" and \"end\"");
@@ -386,9 +403,11 @@ private:
         if (!t.IsObject()) fail(where, "expected an object");
         for (auto m = t.MemberBegin(); m != t.MemberEnd(); ++m) {
             std::string key(m->name.GetString(), m->name.GetStringLength());
-            if (key != "path" && key != "property" && key != "frames") fail(where, "unknown key \"" + key + "\"");
+            if (key != "path" && key != "property" && key != "frames")
+                fail(where, "unknown key \"" + key + "\"");
         }
-        if (!t.HasMember("property") || !t.HasMember("frames")) fail(where, "a track needs \"property\" and \"frames\"");
+        if (!t.HasMember("property") || !t.HasMember("frames"))
+            fail(where, "a track needs \"property\" and \"frames\"");
         TimelineTrack track;
         if (t.HasMember("path")) track.path = splitPath(string(t["path"], where + ".path"));
         std::string property = string(t["property"], where + ".property");
@@ -399,7 +418,8 @@ private:
         if (!frames.IsArray() || frames.Empty()) fail(where + ".frames", "expected a non-empty array");
         for (rapidjson::SizeType i = 0; i < frames.Size(); ++i) {
             if (++_keyFrames > DesignerParser::kMaxKeyFrames) fail(where, "too many key frames");
-            KeyFrame k = keyFrame(frames[i], where + ".frames[" + std::to_string(i) + "]", track.property, duration);
+            KeyFrame k =
+                keyFrame(frames[i], where + ".frames[" + std::to_string(i) + "]", track.property, duration);
             if (!track.frames.empty() && k.frame <= track.frames.back().frame) {
                 fail(where + ".frames[" + std::to_string(i) + "]", "frames must be in increasing order");
             }
@@ -424,9 +444,11 @@ private:
         if (!f.IsObject()) fail(where, "expected an object");
         for (auto m = f.MemberBegin(); m != f.MemberEnd(); ++m) {
             std::string key(m->name.GetString(), m->name.GetStringLength());
-            if (key != "frame" && key != "value" && key != "tween") fail(where, "unknown key \"" + key + "\"");
+            if (key != "frame" && key != "value" && key != "tween")
+                fail(where, "unknown key \"" + key + "\"");
         }
-        if (!f.HasMember("frame") || !f.HasMember("value")) fail(where, "a key frame needs \"frame\" and \"value\"");
+        if (!f.HasMember("frame") || !f.HasMember("value"))
+            fail(where, "a key frame needs \"frame\" and \"value\"");
         KeyFrame k;
         k.frame = integer(f["frame"], where + ".frame", 0, duration);
         if (f.HasMember("tween")) k.step = choice(f["tween"], where + ".tween", {"linear", "step"}) == "step";
@@ -475,7 +497,8 @@ void checkTopLevel(const rapidjson::Document& doc) {
     if (!doc.IsObject()) fail("file", "expected a JSON object");
     for (auto m = doc.MemberBegin(); m != doc.MemberEnd(); ++m) {
         std::string key(m->name.GetString(), m->name.GetStringLength());
-        if (key != "version" && key != "root" && key != "timeline") fail("file", "unknown key \"" + key + "\"");
+        if (key != "version" && key != "root" && key != "timeline")
+            fail("file", "unknown key \"" + key + "\"");
     }
     if (doc.HasMember("version") && (!doc["version"].IsInt() || doc["version"].GetInt() != 1)) {
         fail("version", "only version 1 is known");

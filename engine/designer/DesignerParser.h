@@ -12,7 +12,7 @@ namespace eng {
 
 struct DesignerDocument {
     std::optional<NodeDescription> root;  // absent when the file has no "root" member
-    TimelineData timeline;         // empty when the file has no "timeline" member
+    TimelineData timeline;                // empty when the file has no "timeline" member
 };
 
 // Every limit of the format is checked here, so that building engine objects from a document cannot fail

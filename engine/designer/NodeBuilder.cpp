@@ -21,12 +21,15 @@ namespace {
 
 using ui::TextureResType;
 
-TextureResType resType(const ImageRef& ref) { return ref.isFile ? TextureResType::LOCAL : TextureResType::PLIST; }
+TextureResType resType(const ImageRef& ref) {
+    return ref.isFile ? TextureResType::LOCAL : TextureResType::PLIST;
+}
 
 Node* makeSprite(const NodeDescription& s, const std::string& file) {
     Sprite* sprite = nullptr;
     if (s.image.present()) {
-        sprite = s.image.isFile ? Sprite::create(s.image.name) : Sprite::createWithSpriteFrameName(s.image.name);
+        sprite =
+            s.image.isFile ? Sprite::create(s.image.name) : Sprite::createWithSpriteFrameName(s.image.name);
         if (!sprite) {
             log("DesignerLoader: %s: %s: no %s '%s'", file.c_str(), s.path.c_str(),
                 s.image.isFile ? "image file" : "sprite frame", s.image.name.c_str());
@@ -77,7 +80,8 @@ Node* makeLoadingBar(const NodeDescription& s) {
     if (!bar) return nullptr;
     if (s.image.present()) bar->loadTexture(s.image.name, resType(s.image));
     bar->setPercent(s.percent);
-    bar->setDirection(s.direction == "right" ? ui::LoadingBar::Direction::RIGHT : ui::LoadingBar::Direction::LEFT);
+    bar->setDirection(s.direction == "right" ? ui::LoadingBar::Direction::RIGHT
+                                             : ui::LoadingBar::Direction::LEFT);
     return bar;
 }
 
@@ -139,7 +143,9 @@ Node* makeLayoutFamily(const NodeDescription& s) {
     return layout;
 }
 
-Color4F toColor4F(const Color4B& c) { return Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f); }
+Color4F toColor4F(const Color4B& c) {
+    return Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+}
 
 Node* makeParticle(const NodeDescription& s, const std::string& file) {
     const ParticleSpec& p = s.particle;
@@ -162,7 +168,9 @@ Node* makeParticle(const NodeDescription& s, const std::string& file) {
     fx->setBlendAdditive(p.additive);
     if (s.image.present()) {
         Texture2D* texture = TextureCache::getInstance()->addImage(s.image.name);
-        if (!texture) log("DesignerLoader: %s: %s: no image file '%s'", file.c_str(), s.path.c_str(), s.image.name.c_str());
+        if (!texture)
+            log("DesignerLoader: %s: %s: no image file '%s'", file.c_str(), s.path.c_str(),
+                s.image.name.c_str());
         fx->setTexture(texture);
     }
     return fx;

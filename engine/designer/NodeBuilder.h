@@ -11,8 +11,8 @@ class Node;
 
 class NodeBuilder {
 public:
-    // The node tree of the description; autoreleased. Descriptions come from DesignerParser, so building cannot fail
-    // on shapes or sizes; a picture that cannot be found is logged (with fileName) and left out.
+    // The node tree of the description; autoreleased. Descriptions come from DesignerParser, so building
+    // cannot fail on shapes or sizes; a picture that cannot be found is logged (with fileName) and left out.
     static Node* build(const NodeDescription& spec, const std::string& fileName);
 };
 

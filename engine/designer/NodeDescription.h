@@ -73,7 +73,7 @@ struct NodeDescription {
     std::string layoutType = "absolute";
     std::string direction;  // loading bar, list, scroll view; "" = the type's default
     float itemsMargin = 0;
-    std::string gravity;    // "" = the direction's default
+    std::string gravity;  // "" = the direction's default
     std::optional<Size> innerSize;
     // Particle and armature.
     ParticleSpec particle;

@@ -33,7 +33,9 @@ float valueAt(const TimelineTrack& track, int frame, int component) {
     return a.value[component] + (b.value[component] - a.value[component]) * t;
 }
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f))); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
+}
 
 void applyTrack(const TimelineTrack& track, Node* node, int frame) {
     switch (track.property) {
@@ -81,7 +83,9 @@ Timeline* Timeline::create(std::shared_ptr<const TimelineData> data) {
     return timeline;
 }
 
-Timeline* Timeline::clone() const { return create(_data); }
+Timeline* Timeline::clone() const {
+    return create(_data);
+}
 
 void Timeline::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -94,7 +98,8 @@ void Timeline::stop() {
     _host = nullptr;
 }
 
-// ---- Clips -------------------------------------------------------------------------------------------------
+// ---- Clips
+// -------------------------------------------------------------------------------------------------
 
 std::optional<AnimationInfo> Timeline::getAnimationInfo(const std::string& name) const {
     for (const AnimationInfo& info : _data->clips) {
@@ -103,7 +108,9 @@ std::optional<AnimationInfo> Timeline::getAnimationInfo(const std::string& name)
     return std::nullopt;
 }
 
-bool Timeline::IsAnimationInfoExists(const std::string& name) const { return getAnimationInfo(name).has_value(); }
+bool Timeline::IsAnimationInfoExists(const std::string& name) const {
+    return getAnimationInfo(name).has_value();
+}
 
 void Timeline::setAnimationEndCallFunc(const std::string& name, const std::function<void()>& callback) {
     if (callback) {
@@ -113,7 +120,8 @@ void Timeline::setAnimationEndCallFunc(const std::string& name, const std::funct
     }
 }
 
-// ---- Play control ------------------------------------------------------------------------------------------
+// ---- Play control
+// ------------------------------------------------------------------------------------------
 
 void Timeline::play(const std::string& name, bool loop) {
     std::optional<AnimationInfo> info = getAnimationInfo(name);
@@ -158,21 +166,27 @@ void Timeline::gotoFrameAndPause(int frame) {
     applyFrame(_current);
 }
 
-void Timeline::pause() { _playing = false; }
+void Timeline::pause() {
+    _playing = false;
+}
 
 void Timeline::resume() {
     if (_finished || _playing) return;
     _playing = true;
 }
 
-void Timeline::setTimeSpeed(float speed) { _speed = std::isfinite(speed) && speed > 0 ? speed : 0.0f; }
+void Timeline::setTimeSpeed(float speed) {
+    _speed = std::isfinite(speed) && speed > 0 ? speed : 0.0f;
+}
 
-// ---- Stepping ----------------------------------------------------------------------------------------------
+// ---- Stepping
+// ----------------------------------------------------------------------------------------------
 
 void Timeline::step(float dt) {
     if (!_playing || !(dt > 0)) return;
     RefPtr<Timeline> keep(this);  // a callback may drop the last other reference
-    _accumulated = std::min(_accumulated + static_cast<double>(dt) * FRAMES_PER_SECOND * _speed, kMaxFramesPerStep);
+    _accumulated =
+        std::min(_accumulated + static_cast<double>(dt) * FRAMES_PER_SECOND * _speed, kMaxFramesPerStep);
     while (_playing && _accumulated >= 1 - kFrameEpsilon) {
         _accumulated -= 1;
         advanceOneFrame();
@@ -214,7 +228,8 @@ void Timeline::reachedEnd() {
     }
 }
 
-// ---- Tracks ------------------------------------------------------------------------------------------------
+// ---- Tracks
+// ------------------------------------------------------------------------------------------------
 
 bool Timeline::trackTargetReachable() const {
     if (!_trackTarget) return false;

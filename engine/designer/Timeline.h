@@ -91,8 +91,8 @@ private:
     bool trackTargetReachable() const;
 
     std::shared_ptr<const TimelineData> _data;
-    WeakNodePtr _trackTarget;      // not retained: it owns the timeline (user object) or runs it
-    Node* _host = nullptr;         // the node it was last started on
+    WeakNodePtr _trackTarget;  // not retained: it owns the timeline (user object) or runs it
+    Node* _host = nullptr;     // the node it was last started on
     float _speed = 1;
     double _accumulated = 0;  // frames of time not yet shown
     int _start = 0;

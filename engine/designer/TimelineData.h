@@ -24,7 +24,7 @@ struct KeyFrame {
 struct TimelineTrack {
     std::vector<std::string> path;  // child names from the timeline's node; empty = the node itself
     TrackProperty property = TrackProperty::POSITION;
-    std::vector<KeyFrame> frames;   // at least one, strictly increasing frame numbers
+    std::vector<KeyFrame> frames;  // at least one, strictly increasing frame numbers
 };
 
 struct TimelineData {

@@ -41,8 +41,10 @@ void Armature::buildBones() {
         Bone* bone = Bone::create(data);
         if (!bone) continue;
         Bone* parent = data.parent.empty() ? nullptr : getBone(data.parent);
-        if (parent) parent->addChild(bone, data.zOrder);
-        else addChild(bone, data.zOrder);
+        if (parent)
+            parent->addChild(bone, data.zOrder);
+        else
+            addChild(bone, data.zOrder);
         _bones.pushBack(bone);
     }
 }
@@ -53,7 +55,9 @@ Bone* Armature::getBone(const std::string& name) const {
     return nullptr;
 }
 
-void Armature::update(float dt) { _animation->update(dt); }
+void Armature::update(float dt) {
+    _animation->update(dt);
+}
 
 void Armature::onEnter() {
     Node::onEnter();

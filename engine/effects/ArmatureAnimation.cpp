@@ -59,11 +59,17 @@ void ArmatureAnimation::start(const MovementData& m, int durationTo, int loop) {
     notify(MovementEventType::START);
 }
 
-void ArmatureAnimation::pause() { _paused = true; }
+void ArmatureAnimation::pause() {
+    _paused = true;
+}
 
-void ArmatureAnimation::resume() { _paused = false; }
+void ArmatureAnimation::resume() {
+    _paused = false;
+}
 
-void ArmatureAnimation::stop() { _stopped = true; }
+void ArmatureAnimation::stop() {
+    _stopped = true;
+}
 
 void ArmatureAnimation::gotoAndPause(int frame) {
     gotoAndPlay(frame);
@@ -82,15 +88,21 @@ void ArmatureAnimation::gotoAndPlay(int frame) {
     applyFrame();
 }
 
-bool ArmatureAnimation::isPlaying() const { return movement() && !_stopped && !_paused && !_complete; }
+bool ArmatureAnimation::isPlaying() const {
+    return movement() && !_stopped && !_paused && !_complete;
+}
 
-int ArmatureAnimation::getCurrentFrameIndex() const { return static_cast<int>(std::floor(_frame)); }
+int ArmatureAnimation::getCurrentFrameIndex() const {
+    return static_cast<int>(std::floor(_frame));
+}
 
 int ArmatureAnimation::getMovementCount() const {
     return static_cast<int>(_armature->getArmatureData().movements.size());
 }
 
-void ArmatureAnimation::setSpeedScale(float scale) { _speedScale = std::isfinite(scale) ? std::max(0.0f, scale) : 0; }
+void ArmatureAnimation::setSpeedScale(float scale) {
+    _speedScale = std::isfinite(scale) ? std::max(0.0f, scale) : 0;
+}
 
 void ArmatureAnimation::update(float dt) {
     if (!isPlaying() || !(dt > 0)) return;

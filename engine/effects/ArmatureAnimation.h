@@ -65,8 +65,8 @@ private:
 
     Armature* _armature = nullptr;
     std::string _movementID;
-    float _frame = 0;           // position in the movement, in frames
-    float _blendFrames = 0;     // length of the blend in
+    float _frame = 0;        // position in the movement, in frames
+    float _blendFrames = 0;  // length of the blend in
     float _blendElapsed = 0;
     std::vector<BonePose> _blendFrom;  // bone poses when the blend began, in bone order
     bool _loop = false;

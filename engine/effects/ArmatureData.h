@@ -46,9 +46,9 @@ struct BoneTrack {
 
 struct MovementData {
     std::string name;
-    int duration = 0;     // the last frame (frames 0 .. duration), 60 frames per second at speed 1
-    bool loop = true;     // what play() uses when asked for the movement's own choice
-    int durationTo = 0;   // frames of blending from the previous pose, when play() asks for the default
+    int duration = 0;    // the last frame (frames 0 .. duration), 60 frames per second at speed 1
+    bool loop = true;    // what play() uses when asked for the movement's own choice
+    int durationTo = 0;  // frames of blending from the previous pose, when play() asks for the default
     std::vector<BoneTrack> tracks;
 
     const BoneTrack* track(const std::string& bone) const;

@@ -1,14 +1,14 @@
 // The armature registry and the reader of the armature JSON format.
 #include "engine/effects/ArmatureDataManager.h"
 
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <set>
-
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
@@ -79,7 +79,8 @@ bool ArmatureJsonReader::number(const Json& obj, const char* key, const std::str
     if (it == obj.MemberEnd()) return true;
     if (!it->value.IsNumber()) return fail(where, std::string("\"") + key + "\" is not a number");
     double v = it->value.GetDouble();
-    if (!std::isfinite(v) || std::fabs(v) > limit) return fail(where, std::string("\"") + key + "\" out of range");
+    if (!std::isfinite(v) || std::fabs(v) > limit)
+        return fail(where, std::string("\"") + key + "\" out of range");
     out = static_cast<float>(v);
     return true;
 }
@@ -103,7 +104,8 @@ bool ArmatureJsonReader::pair(const Json& obj, const char* key, const std::strin
     const float limit = ArmatureDataManager::kMaxCoordinate;
     if (scalarAllowed && v.IsNumber()) {
         double s = v.GetDouble();
-        if (!std::isfinite(s) || std::fabs(s) > limit) return fail(where, std::string("\"") + key + "\" out of range");
+        if (!std::isfinite(s) || std::fabs(s) > limit)
+            return fail(where, std::string("\"") + key + "\" out of range");
         out = Vec2(static_cast<float>(s), static_cast<float>(s));
         return true;
     }
@@ -127,8 +129,10 @@ bool ArmatureJsonReader::read(const Json& doc, std::vector<ArmatureData>& out) {
     int version = 1;
     if (!integer(doc, "version", "document", 1, 1, version)) return false;
     auto list = doc.FindMember("armatures");
-    if (list == doc.MemberEnd() || !list->value.IsArray()) return fail("document", "\"armatures\" is not an array");
-    if (list->value.Size() > ArmatureDataManager::kMaxArmatures) return fail("document", "too many armatures");
+    if (list == doc.MemberEnd() || !list->value.IsArray())
+        return fail("document", "\"armatures\" is not an array");
+    if (list->value.Size() > ArmatureDataManager::kMaxArmatures)
+        return fail("document", "too many armatures");
     std::set<std::string> names;
     for (rapidjson::SizeType i = 0; i < list->value.Size(); ++i) {
         ArmatureData data;
@@ -161,7 +165,8 @@ bool ArmatureJsonReader::armature(const Json& obj, const std::string& where, Arm
     auto movements = obj.FindMember("movements");
     if (movements == obj.MemberEnd()) return true;
     if (!movements->value.IsArray()) return fail(where, "\"movements\" is not an array");
-    if (movements->value.Size() > ArmatureDataManager::kMaxMovements) return fail(where, "too many movements");
+    if (movements->value.Size() > ArmatureDataManager::kMaxMovements)
+        return fail(where, "too many movements");
     for (rapidjson::SizeType i = 0; i < movements->value.Size(); ++i) {
         MovementData m;
         std::string at = where + "/movements[" + std::to_string(i) + "]";
@@ -174,8 +179,8 @@ bool ArmatureJsonReader::armature(const Json& obj, const std::string& where, Arm
 
 bool ArmatureJsonReader::bone(const Json& obj, const std::string& where, BoneData& out) {
     if (!onlyKeys(obj, where,
-                  {"name", "parent", "position", "rotation", "scale", "opacity", "zOrder", "spriteFrame", "image",
-                   "anchor"}))
+                  {"name", "parent", "position", "rotation", "scale", "opacity", "zOrder", "spriteFrame",
+                   "image", "anchor"}))
         return false;
     std::string frame, file;
     if (!string(obj, "name", where, out.name, true) || !string(obj, "parent", where, out.parent, false) ||
@@ -218,7 +223,8 @@ bool ArmatureJsonReader::movement(const Json& obj, const std::string& where, con
 
 bool ArmatureJsonReader::track(const Json& obj, const std::string& where, const ArmatureData& owner,
                                int duration, BoneTrack& out) {
-    if (!onlyKeys(obj, where, {"bone", "frames"}) || !string(obj, "bone", where, out.bone, true)) return false;
+    if (!onlyKeys(obj, where, {"bone", "frames"}) || !string(obj, "bone", where, out.bone, true))
+        return false;
     const BoneData* bone = owner.bone(out.bone);
     if (!bone) return fail(where, "no bone \"" + out.bone + "\"");
     auto frames = obj.FindMember("frames");
@@ -249,7 +255,9 @@ ArmatureDataManager* ArmatureDataManager::getInstance() {
     return holder().get();
 }
 
-void ArmatureDataManager::destroyInstance() { holder().reset(); }
+void ArmatureDataManager::destroyInstance() {
+    holder().reset();
+}
 
 bool ArmatureDataManager::addArmatureData(const ArmatureData& data) {
     if (data.name.empty()) return false;
@@ -267,7 +275,9 @@ const ArmatureData* ArmatureDataManager::getArmatureData(const std::string& name
     return it == _armatures.end() ? nullptr : &it->second;
 }
 
-void ArmatureDataManager::removeArmatureData(const std::string& name) { _armatures.erase(name); }
+void ArmatureDataManager::removeArmatureData(const std::string& name) {
+    _armatures.erase(name);
+}
 
 std::vector<std::string> ArmatureDataManager::getArmatureNames() const {
     std::vector<std::string> names;
@@ -281,7 +291,9 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
     std::string path = FileUtils::getInstance()->fullPathForFilename(file);
     std::string text = path.empty() ? std::string() : FileUtils::getInstance()->getStringFromFile(path);
     bool ok = !text.empty() && addArmatureJson(text, error);
-    if (!ok) log("ArmatureDataManager: %s: %s", file.c_str(), text.empty() ? "missing or empty file" : error.c_str());
+    if (!ok)
+        log("ArmatureDataManager: %s: %s", file.c_str(),
+            text.empty() ? "missing or empty file" : error.c_str());
     return ok;
 }
 

@@ -21,7 +21,8 @@ bool Bone::initWithData(const BoneData& data) {
     setLocalZOrder(data.zOrder);
     applyPose(data.pose);
     if (!data.image.empty()) {
-        Sprite* picture = data.imageIsFile ? Sprite::create(data.image) : Sprite::createWithSpriteFrameName(data.image);
+        Sprite* picture =
+            data.imageIsFile ? Sprite::create(data.image) : Sprite::createWithSpriteFrameName(data.image);
         if (picture) {
             picture->setAnchorPoint(data.imageAnchor);
             addChild(picture);

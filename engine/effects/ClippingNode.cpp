@@ -18,7 +18,9 @@ ClippingNode* ClippingNode::create(Node* stencil) {
                           [stencil](ClippingNode* n) { return n->init(stencil); });
 }
 
-bool ClippingNode::init() { return init(nullptr); }
+bool ClippingNode::init() {
+    return init(nullptr);
+}
 
 bool ClippingNode::init(Node* stencil) {
     if (!Node::init()) return false;

@@ -67,7 +67,9 @@ void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float width, const 
     drawPolygon(corners, 4, color, 0, Color4F());
 }
 
-void DrawNode::clear() { _shapes.clear(); }
+void DrawNode::clear() {
+    _shapes.clear();
+}
 
 Rect DrawNode::getShapesBounds() const {
     bool any = false;

@@ -12,11 +12,17 @@ namespace eng {
 
 namespace {
 
-float spread() { return static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX) * 2.0f - 1.0f; }
+float spread() {
+    return static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX) * 2.0f - 1.0f;
+}
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
-float radians(float degrees) { return degrees * static_cast<float>(M_PI) / 180.0f; }
+float radians(float degrees) {
+    return degrees * static_cast<float>(M_PI) / 180.0f;
+}
 
 Color4F spreadColor(const Color4F& base, const Color4F& variance) {
     float r = clamp01(base.r + variance.r * spread());
@@ -27,7 +33,9 @@ Color4F spreadColor(const Color4F& base, const Color4F& variance) {
 }
 
 // Change per second that takes `from` to `to` over a life; none for a particle without life.
-float perSecond(float from, float to, float life) { return life > 0 ? (to - from) / life : 0; }
+float perSecond(float from, float to, float life) {
+    return life > 0 ? (to - from) / life : 0;
+}
 
 }  // namespace
 
@@ -36,7 +44,9 @@ ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int total) {
                           [total](ParticleSystemQuad* p) { return p->initWithTotalParticles(total); });
 }
 
-bool ParticleSystemQuad::init() { return initWithTotalParticles(0); }
+bool ParticleSystemQuad::init() {
+    return initWithTotalParticles(0);
+}
 
 bool ParticleSystemQuad::initWithTotalParticles(int total) {
     if (total < 0 || total > kMaxParticles || !Node::init()) return false;
@@ -78,18 +88,24 @@ void ParticleSystemQuad::stopSystem() {
 
 Vec2 ParticleSystemQuad::emitterPlace() const {
     switch (_positionType) {
-        case PositionType::FREE: return convertToWorldSpace(Vec2::ZERO);
-        case PositionType::RELATIVE: return getPosition();
-        case PositionType::GROUPED: break;
+        case PositionType::FREE:
+            return convertToWorldSpace(Vec2::ZERO);
+        case PositionType::RELATIVE:
+            return getPosition();
+        case PositionType::GROUPED:
+            break;
     }
     return Vec2::ZERO;
 }
 
 Vec2 ParticleSystemQuad::drawPosition(const Particle& particle) const {
     switch (_positionType) {
-        case PositionType::FREE: return convertToNodeSpace(particle.startPos) + particle.pos;
-        case PositionType::RELATIVE: return getParentToNodeTransform().apply(particle.startPos) + particle.pos;
-        case PositionType::GROUPED: break;
+        case PositionType::FREE:
+            return convertToNodeSpace(particle.startPos) + particle.pos;
+        case PositionType::RELATIVE:
+            return getParentToNodeTransform().apply(particle.startPos) + particle.pos;
+        case PositionType::GROUPED:
+            break;
     }
     return particle.pos;
 }
@@ -141,8 +157,10 @@ void ParticleSystemQuad::addParticle() {
     p.startPos = emitterPlace();
 
     const float angle = radians(_angle + _angleVar * spread());
-    if (_mode == Mode::GRAVITY) initGravity(p, angle);
-    else initRadius(p, angle);
+    if (_mode == Mode::GRAVITY)
+        initGravity(p, angle);
+    else
+        initRadius(p, angle);
     _particles.push_back(p);
 }
 

@@ -16,9 +16,10 @@ namespace eng {
 // emissionRate particles a second (never more than the total count alive), ages and moves them, and stops
 // emitting once `duration` seconds have passed (DURATION_INFINITY: never). Every random spread is
 // value + variance × r, r = rand() / RAND_MAX × 2 − 1, drawn per new particle in this order: life, position
-// x, y, start colour r, g, b, a, end colour r, g, b, a, start size, end size (unless END_SIZE_EQUAL_TO_START),
-// start spin, end spin, angle, then speed, radial and tangential acceleration (gravity mode) or start
-// radius, end radius (unless START_RADIUS_EQUAL_TO_END), degrees per second (radius mode).
+// x, y, start colour r, g, b, a, end colour r, g, b, a, start size, end size (unless
+// END_SIZE_EQUAL_TO_START), start spin, end spin, angle, then speed, radial and tangential acceleration
+// (gravity mode) or start radius, end radius (unless START_RADIUS_EQUAL_TO_END), degrees per second (radius
+// mode).
 //
 // Gravity mode: a particle leaves the source in the direction `angle` (degrees, counter-clockwise from +x)
 // at `speed`, accelerated by gravity plus its radial (away from the source) and tangential acceleration.

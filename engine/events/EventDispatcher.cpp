@@ -27,7 +27,8 @@ using NodeListeners = std::unordered_map<const Node*, std::vector<EventListener*
 void collectInDrawOrder(const Node* node, const NodeListeners& byNode, std::vector<EventListener*>& out) {
     const std::vector<Node*> children = node->sortedChildren();
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collectInDrawOrder(children[i], byNode, out);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        collectInDrawOrder(children[i], byNode, out);
     auto own = byNode.find(node);
     if (own != byNode.end()) out.insert(out.end(), own->second.begin(), own->second.end());
     for (; i < children.size(); ++i) collectInDrawOrder(children[i], byNode, out);
@@ -87,8 +88,8 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     registerListener(listener, nullptr, fixedPriority);
 }
 
-EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
-                                                             const std::function<void(EventCustom*)>& callback) {
+EventListenerCustom* EventDispatcher::addCustomEventListener(
+    const std::string& eventName, const std::function<void(EventCustom*)>& callback) {
     EventListenerCustom* listener = EventListenerCustom::create(eventName, callback);
     if (!listener || !registerListener(listener, nullptr, 1)) return nullptr;
     return listener;
@@ -142,7 +143,8 @@ void EventDispatcher::removeAllEventListeners() {
 
 // ---- Order -----------------------------------------------------------------------------------------------
 
-std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Type type, const std::string& id) const {
+std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Type type,
+                                                            const std::string& id) const {
     std::vector<EventListener*> below, above;
     NodeListeners byNode;
     for (EventListener* l : _listeners) {
@@ -154,14 +156,16 @@ std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Type 
         }
     }
     auto byPriority = [](const EventListener* l, const EventListener* r) {
-        return l->_fixedPriority != r->_fixedPriority ? l->_fixedPriority < r->_fixedPriority : l->_order < r->_order;
+        return l->_fixedPriority != r->_fixedPriority ? l->_fixedPriority < r->_fixedPriority
+                                                      : l->_order < r->_order;
     };
     std::sort(below.begin(), below.end(), byPriority);
     std::sort(above.begin(), above.end(), byPriority);
 
     std::vector<EventListener*> graph;
     if (!byNode.empty()) {
-        if (const Scene* scene = Director::getInstance()->getRunningScene()) collectInDrawOrder(scene, byNode, graph);
+        if (const Scene* scene = Director::getInstance()->getRunningScene())
+            collectInDrawOrder(scene, byNode, graph);
         std::reverse(graph.begin(), graph.end());
     }
     std::vector<RefPtr<EventListener>> result(below.begin(), below.end());
@@ -179,8 +183,8 @@ bool EventDispatcher::canReceive(const EventListener* listener, bool touchBegan)
 
 std::vector<EventListener*> EventDispatcher::touchListenersInPriorityOrder() const {
     std::vector<EventListener*> result;
-    for (const RefPtr<EventListener>& l : ordered(EventListener::Type::TOUCH_ONE_BY_ONE,
-                                                  EventListenerTouchOneByOne::LISTENER_ID)) {
+    for (const RefPtr<EventListener>& l :
+         ordered(EventListener::Type::TOUCH_ONE_BY_ONE, EventListenerTouchOneByOne::LISTENER_ID)) {
         if (canReceive(l.get(), true)) result.push_back(l.get());
     }
     return result;
@@ -226,7 +230,8 @@ void EventDispatcher::dispatchCustom(EventCustom* event) {
 
 void EventDispatcher::dispatchKey(EventKeyboard::KeyCode code, bool pressed) {
     EventKeyboard event(code, pressed);
-    for (const RefPtr<EventListener>& l : ordered(EventListener::Type::KEYBOARD, EventListenerKeyboard::LISTENER_ID)) {
+    for (const RefPtr<EventListener>& l :
+         ordered(EventListener::Type::KEYBOARD, EventListenerKeyboard::LISTENER_ID)) {
         if (!canReceive(l.get(), false)) continue;
         auto* keyboard = static_cast<EventListenerKeyboard*>(l.get());
         event.setCurrentTarget(l->_node);
@@ -319,17 +324,20 @@ void EventDispatcher::cancelAllTouches() {
     for (const auto& entry : _claims) ids.push_back(entry.first);
     for (int id : ids) {
         auto it = _claims.find(id);
-        if (it != _claims.end()) touchFollowUp(EventTouch::EventCode::CANCELLED, id, it->second.touch->getLocation());
+        if (it != _claims.end())
+            touchFollowUp(EventTouch::EventCode::CANCELLED, id, it->second.touch->getLocation());
     }
 }
 
 // ---- Introspection ---------------------------------------------------------------------------------------
 
-std::size_t EventDispatcher::getListenerCount() const { return _listeners.size(); }
+std::size_t EventDispatcher::getListenerCount() const {
+    return _listeners.size();
+}
 
 std::size_t EventDispatcher::getListenerCountForTarget(const Node* node) const {
-    return static_cast<std::size_t>(
-        std::count_if(_listeners.begin(), _listeners.end(), [node](const EventListener* l) { return l->_node == node; }));
+    return static_cast<std::size_t>(std::count_if(
+        _listeners.begin(), _listeners.end(), [node](const EventListener* l) { return l->_node == node; }));
 }
 
 bool EventDispatcher::hasEventListener(const std::string& listenerID) const {

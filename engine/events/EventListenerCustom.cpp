@@ -5,7 +5,8 @@
 
 namespace eng {
 
-EventListenerCustom::EventListenerCustom(const std::string& eventName, const std::function<void(EventCustom*)>& callback)
+EventListenerCustom::EventListenerCustom(const std::string& eventName,
+                                         const std::function<void(EventCustom*)>& callback)
     : EventListener(Type::CUSTOM, eventName), _callback(callback) {}
 
 EventListenerCustom* EventListenerCustom::create(const std::string& eventName,

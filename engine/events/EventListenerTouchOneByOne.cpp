@@ -7,7 +7,8 @@ namespace eng {
 
 const char* const EventListenerTouchOneByOne::LISTENER_ID = "__touch_one_by_one";
 
-EventListenerTouchOneByOne::EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE, LISTENER_ID) {}
+EventListenerTouchOneByOne::EventListenerTouchOneByOne()
+    : EventListener(Type::TOUCH_ONE_BY_ONE, LISTENER_ID) {}
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
     auto* listener = new (std::nothrow) EventListenerTouchOneByOne();

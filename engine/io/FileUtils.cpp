@@ -17,7 +17,9 @@ namespace eng {
 
 namespace {
 
-bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
 
 bool isRegularFile(const std::string& path) {
     struct stat st;
@@ -102,12 +104,15 @@ void FileUtils::reset() {
 void FileUtils::setResourceRoot(const std::string& root) {
     // Kept absolute: full paths handed out are looked up again later, and must not be resolved twice.
     std::error_code error;
-    std::filesystem::path absolute = root.empty() ? std::filesystem::path() : std::filesystem::absolute(root, error);
+    std::filesystem::path absolute =
+        root.empty() ? std::filesystem::path() : std::filesystem::absolute(root, error);
     _root = error ? root : absolute.lexically_normal().string();
     while (_root.size() > 1 && _root.back() == '/') _root.pop_back();
 }
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { _searchPaths = paths; }
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    _searchPaths = paths;
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return "";
@@ -121,7 +126,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return isRegularFile(candidate) ? candidate : "";
 }
 
-bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
     std::vector<unsigned char> bytes = getDataFromFile(name);

@@ -72,7 +72,9 @@ void systemLog(const std::string& tag, const char* fmt, ...) {
 
 namespace LogRecord {
 
-const std::vector<Line>& lines() { return record().lines; }
+const std::vector<Line>& lines() {
+    return record().lines;
+}
 
 std::vector<Line> snapshot() {
     Record& r = record();

@@ -121,9 +121,11 @@ bool UserDefault::Impl::parse(const std::string& xml) {
 void UserDefault::Impl::moveAside(const std::string& path) const {
     std::string aside = path + ".damaged";
     if (std::rename(path.c_str(), aside.c_str()) == 0) {
-        log("UserDefault: %s is not a readable store; moved to %s, starting empty", path.c_str(), aside.c_str());
+        log("UserDefault: %s is not a readable store; moved to %s, starting empty", path.c_str(),
+            aside.c_str());
     } else {
-        log("UserDefault: %s is not a readable store and could not be moved aside; starting empty", path.c_str());
+        log("UserDefault: %s is not a readable store and could not be moved aside; starting empty",
+            path.c_str());
     }
 }
 
@@ -146,7 +148,9 @@ void UserDefault::Impl::save() const {
     }
 }
 
-UserDefault::UserDefault() : _impl(new Impl()) { _impl->load(); }
+UserDefault::UserDefault() : _impl(new Impl()) {
+    _impl->load();
+}
 
 UserDefault* UserDefault::getInstance() {
     if (!gInstance) gInstance = new UserDefault();
@@ -160,7 +164,9 @@ void UserDefault::destroyInstance() {
     gInstance = nullptr;
 }
 
-std::string UserDefault::getFilePath() { return FileUtils::getInstance()->getWritablePath() + kFileName; }
+std::string UserDefault::getFilePath() {
+    return FileUtils::getInstance()->getWritablePath() + kFileName;
+}
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
     const std::string* v = _impl->find(key);
@@ -197,20 +203,32 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
     return v ? *v : defaultValue;
 }
 
-void UserDefault::setBoolForKey(const std::string& key, bool value) { _impl->set(key, value ? "true" : "false"); }
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    _impl->set(key, value ? "true" : "false");
+}
 
-void UserDefault::setIntegerForKey(const std::string& key, int value) { _impl->set(key, std::to_string(value)); }
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    _impl->set(key, std::to_string(value));
+}
 
-void UserDefault::setFloatForKey(const std::string& key, float value) { _impl->set(key, realText(value, 9)); }
+void UserDefault::setFloatForKey(const std::string& key, float value) {
+    _impl->set(key, realText(value, 9));
+}
 
-void UserDefault::setDoubleForKey(const std::string& key, double value) { _impl->set(key, realText(value, 17)); }
+void UserDefault::setDoubleForKey(const std::string& key, double value) {
+    _impl->set(key, realText(value, 17));
+}
 
-void UserDefault::setStringForKey(const std::string& key, const std::string& value) { _impl->set(key, value); }
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    _impl->set(key, value);
+}
 
 void UserDefault::deleteValueForKey(const std::string& key) {
     if (_impl->values.erase(key) > 0) _impl->save();
 }
 
-bool UserDefault::hasKey(const std::string& key) { return _impl->find(key) != nullptr; }
+bool UserDefault::hasKey(const std::string& key) {
+    return _impl->find(key) != nullptr;
+}
 
 }  // namespace eng

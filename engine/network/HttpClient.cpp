@@ -168,7 +168,9 @@ void HttpClient::destroyInstance() {
     gInstance = nullptr;
 }
 
-HttpClient::HttpClient() : _alive(std::make_shared<bool>(true)) { curl_global_init(CURL_GLOBAL_DEFAULT); }
+HttpClient::HttpClient() : _alive(std::make_shared<bool>(true)) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+}
 
 HttpClient::~HttpClient() {
     *_alive = false;

@@ -20,8 +20,8 @@ namespace eng {
 
 class HttpClient {
 public:
-    static constexpr int kDefaultConnectTimeout = 10;                       // seconds
-    static constexpr int kDefaultReadTimeout = 30;                          // seconds, whole transfer
+    static constexpr int kDefaultConnectTimeout = 10;                         // seconds
+    static constexpr int kDefaultReadTimeout = 30;                            // seconds, whole transfer
     static constexpr std::size_t kDefaultMaxResponseSize = 4u * 1024 * 1024;  // bytes
 
     // Main thread only, like every member here.
@@ -65,7 +65,7 @@ private:
     std::size_t _unfinished = 0;  // queued plus in transfer
     bool _stopping = false;
     std::atomic<bool> _abort{false};  // read by the transfer's progress call-back
-    std::shared_ptr<bool> _alive;  // false once destroyed; read by queued deliveries on the main thread
+    std::shared_ptr<bool> _alive;     // false once destroyed; read by queued deliveries on the main thread
     std::thread _worker;
 };
 

@@ -15,13 +15,17 @@ std::vector<Application*>& living() {
 }
 }  // namespace
 
-Application::Application() { living().push_back(this); }
+Application::Application() {
+    living().push_back(this);
+}
 
 Application::~Application() {
     auto& apps = living();
     apps.erase(std::remove(apps.begin(), apps.end(), this), apps.end());
 }
 
-Application* Application::getInstance() { return living().empty() ? nullptr : living().back(); }
+Application* Application::getInstance() {
+    return living().empty() ? nullptr : living().back();
+}
 
 }  // namespace eng

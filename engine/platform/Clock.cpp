@@ -45,7 +45,9 @@ double Clock::steady() {
     return s.pinned ? s.steady : systemSteady();
 }
 
-std::time_t Clock::time() { return static_cast<std::time_t>(std::floor(now())); }
+std::time_t Clock::time() {
+    return static_cast<std::time_t>(std::floor(now()));
+}
 
 std::tm Clock::utcTime() {
     const std::time_t t = time();

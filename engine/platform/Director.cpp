@@ -24,10 +24,14 @@ Director* Director::getInstance() {
     return g_instance;
 }
 
-Director* Director::peekInstance() { return g_instance; }
+Director* Director::peekInstance() {
+    return g_instance;
+}
 
 Director::Director()
-    : _scheduler(new Scheduler()), _actionManager(new ActionManager()), _eventDispatcher(new EventDispatcher()) {
+    : _scheduler(new Scheduler()),
+      _actionManager(new ActionManager()),
+      _eventDispatcher(new EventDispatcher()) {
     MainQueue::bindMainThread();
 }
 
@@ -54,7 +58,9 @@ void Director::teardown() {
     _view.reset();
 }
 
-void Director::setOpenGLView(GLView* view) { _view = view; }
+void Director::setOpenGLView(GLView* view) {
+    _view = view;
+}
 
 void Director::setAnimationInterval(double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) {
@@ -152,15 +158,23 @@ void Director::endNow() {
 
 // ---- Sizes -----------------------------------------------------------------------------------------------
 
-Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : Size::ZERO; }
+Size Director::getVisibleSize() const {
+    return _view ? _view->getVisibleSize() : Size::ZERO;
+}
 
-Vec2 Director::getVisibleOrigin() const { return _view ? _view->getVisibleOrigin() : Vec2::ZERO; }
+Vec2 Director::getVisibleOrigin() const {
+    return _view ? _view->getVisibleOrigin() : Vec2::ZERO;
+}
 
-Size Director::getWinSize() const { return _view ? _view->getDesignResolutionSize() : Size::ZERO; }
+Size Director::getWinSize() const {
+    return _view ? _view->getDesignResolutionSize() : Size::ZERO;
+}
 
 // ---- Frames ----------------------------------------------------------------------------------------------
 
-void Director::mainLoop() { mainLoop(static_cast<float>(_animationInterval)); }
+void Director::mainLoop() {
+    mainLoop(static_cast<float>(_animationInterval));
+}
 
 void Director::mainLoop(float dt) {
     if (!_animating || _ended) return;

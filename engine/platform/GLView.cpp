@@ -12,7 +12,9 @@ namespace eng {
 
 namespace {
 
-bool validSize(float w, float h) { return std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0; }
+bool validSize(float w, float h) {
+    return std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0;
+}
 
 GLContextAttrs& contextAttrs() {
     static GLContextAttrs attrs;
@@ -25,7 +27,8 @@ void queue(EventTouch::EventCode code, int id, const Vec2& design) {
 
 }  // namespace
 
-GLView::GLView(const std::string& viewName, const Size& frameSize) : _viewName(viewName), _frameSize(frameSize) {
+GLView::GLView(const std::string& viewName, const Size& frameSize)
+    : _viewName(viewName), _frameSize(frameSize) {
     applyDesignResolution();
 }
 
@@ -82,17 +85,29 @@ void GLView::applyDesignResolution() {
     }
 }
 
-Size GLView::getDesignResolutionSize() const { return _design; }
+Size GLView::getDesignResolutionSize() const {
+    return _design;
+}
 
-Size GLView::getVisibleSize() const { return _design; }
+Size GLView::getVisibleSize() const {
+    return _design;
+}
 
-float GLView::getScaleX() const { return _scale; }
+float GLView::getScaleX() const {
+    return _scale;
+}
 
-float GLView::getScaleY() const { return _scale; }
+float GLView::getScaleY() const {
+    return _scale;
+}
 
-Vec2 GLView::screenToDesign(const Vec2& p) const { return Vec2(p.x / _scale, (_frameSize.height - p.y) / _scale); }
+Vec2 GLView::screenToDesign(const Vec2& p) const {
+    return Vec2(p.x / _scale, (_frameSize.height - p.y) / _scale);
+}
 
-Vec2 GLView::designToScreen(const Vec2& p) const { return Vec2(p.x * _scale, _frameSize.height - p.y * _scale); }
+Vec2 GLView::designToScreen(const Vec2& p) const {
+    return Vec2(p.x * _scale, _frameSize.height - p.y * _scale);
+}
 
 void GLView::handleTouchBegin(int id, float x, float y) {
     queue(EventTouch::EventCode::BEGAN, id, screenToDesign(Vec2(x, y)));
@@ -110,10 +125,16 @@ void GLView::handleTouchCancel(int id, float x, float y) {
     queue(EventTouch::EventCode::CANCELLED, id, screenToDesign(Vec2(x, y)));
 }
 
-void GLView::setGLContextAttrs(const GLContextAttrs& attrs) { contextAttrs() = attrs; }
+void GLView::setGLContextAttrs(const GLContextAttrs& attrs) {
+    contextAttrs() = attrs;
+}
 
-GLContextAttrs GLView::getGLContextAttrs() { return contextAttrs(); }
+GLContextAttrs GLView::getGLContextAttrs() {
+    return contextAttrs();
+}
 
-void GLView::resetGLContextAttrs() { contextAttrs() = GLContextAttrs(); }
+void GLView::resetGLContextAttrs() {
+    contextAttrs() = GLContextAttrs();
+}
 
 }  // namespace eng

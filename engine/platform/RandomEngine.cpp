@@ -9,7 +9,9 @@ std::mt19937& engine() {
     return generator;
 }
 
-void seed(unsigned int value) { engine().seed(value); }
+void seed(unsigned int value) {
+    engine().seed(value);
+}
 
 int uniformInt(int min, int max) {
     if (max < min) return min;

@@ -33,9 +33,10 @@ void Scheduler::scheduleUpdate(Node* target, int priority, bool paused) {
 }
 
 void Scheduler::insertUpdate(const UpdateEntry& entry) {
-    auto at = std::upper_bound(_updates.begin(), _updates.end(), entry, [](const UpdateEntry& l, const UpdateEntry& r) {
-        return l.priority != r.priority ? l.priority < r.priority : l.order < r.order;
-    });
+    auto at = std::upper_bound(
+        _updates.begin(), _updates.end(), entry, [](const UpdateEntry& l, const UpdateEntry& r) {
+            return l.priority != r.priority ? l.priority < r.priority : l.order < r.order;
+        });
     _updates.insert(at, entry);
 }
 
@@ -62,8 +63,8 @@ Scheduler::Timer* Scheduler::findTimer(const std::string& key, const void* targe
     return nullptr;
 }
 
-void Scheduler::schedule(const Callback& callback, void* target, float interval, unsigned int repeat, float delay,
-                         bool paused, const std::string& key) {
+void Scheduler::schedule(const Callback& callback, void* target, float interval, unsigned int repeat,
+                         float delay, bool paused, const std::string& key) {
     if (!callback || key.empty()) {
         log("Scheduler::schedule: a callback and a key are needed; ignored");
         return;
@@ -114,11 +115,17 @@ void Scheduler::unscheduleAll() {
     compactIfIdle();
 }
 
-void Scheduler::pauseTarget(void* target) { _paused.insert(target); }
+void Scheduler::pauseTarget(void* target) {
+    _paused.insert(target);
+}
 
-void Scheduler::resumeTarget(void* target) { _paused.erase(target); }
+void Scheduler::resumeTarget(void* target) {
+    _paused.erase(target);
+}
 
-bool Scheduler::isTargetPaused(const void* target) const { return _paused.count(target) != 0; }
+bool Scheduler::isTargetPaused(const void* target) const {
+    return _paused.count(target) != 0;
+}
 
 void Scheduler::update(float dt) {
     {

@@ -43,7 +43,8 @@ public:
     // callback is refused (logged).
     void schedule(const Callback& callback, void* target, float interval, unsigned int repeat, float delay,
                   bool paused, const std::string& key);
-    void schedule(const Callback& callback, void* target, float interval, bool paused, const std::string& key);
+    void schedule(const Callback& callback, void* target, float interval, bool paused,
+                  const std::string& key);
     void unschedule(const std::string& key, void* target);
     bool isScheduled(const std::string& key, const void* target) const;
     // Keyed callbacks and the update of the target.
@@ -85,9 +86,9 @@ private:
     // Erases removed entries and files updates scheduled during update(), once no loop is running.
     void compactIfIdle();
 
-    std::vector<UpdateEntry> _updates;  // sorted by (priority, order)
+    std::vector<UpdateEntry> _updates;       // sorted by (priority, order)
     std::vector<UpdateEntry> _addedUpdates;  // scheduled while the updates were being walked
-    std::vector<Timer> _timers;         // in scheduling order
+    std::vector<Timer> _timers;              // in scheduling order
     std::unordered_set<const void*> _paused;
     unsigned long long _nextOrder = 0;
     int _busy = 0;  // nesting of loops over the entries

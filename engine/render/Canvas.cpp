@@ -9,12 +9,16 @@ namespace eng {
 namespace {
 
 constexpr unsigned kZero = 0, kOne = 1, kSrcColor = 0x300, kOneMinusSrcColor = 0x301, kSrcAlpha = 0x302,
-                   kOneMinusSrcAlpha = 0x303, kDstAlpha = 0x304, kOneMinusDstAlpha = 0x305,
-                   kDstColor = 0x306, kOneMinusDstColor = 0x307;
+                   kOneMinusSrcAlpha = 0x303, kDstAlpha = 0x304, kOneMinusDstAlpha = 0x305, kDstColor = 0x306,
+                   kOneMinusDstColor = 0x307;
 
-int clampSide(int side) { return std::clamp(side, 1, Canvas::kMaxSide); }
+int clampSide(int side) {
+    return std::clamp(side, 1, Canvas::kMaxSide);
+}
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 // x / 255 rounded, for x in 0 .. 255 * 255.
 inline uint32_t div255(uint32_t x) {
@@ -25,23 +29,36 @@ inline uint32_t div255(uint32_t x) {
 // The factor of one channel; s and d are that channel's premultiplied source and destination values.
 float factor(unsigned gl, float s, float sa, float d, float da, bool isSource) {
     switch (gl) {
-        case kZero: return 0;
-        case kOne: return 1;
-        case kSrcAlpha: return isSource ? 1 : sa;  // premultiplied: the source already holds its alpha
-        case kOneMinusSrcAlpha: return 1 - sa;
-        case kSrcColor: return s;
-        case kOneMinusSrcColor: return 1 - s;
-        case kDstAlpha: return da;
-        case kOneMinusDstAlpha: return 1 - da;
-        case kDstColor: return d;
-        case kOneMinusDstColor: return 1 - d;
-        default: return isSource ? 1 : 1 - sa;  // unknown constants draw as plain source-over
+        case kZero:
+            return 0;
+        case kOne:
+            return 1;
+        case kSrcAlpha:
+            return isSource ? 1 : sa;  // premultiplied: the source already holds its alpha
+        case kOneMinusSrcAlpha:
+            return 1 - sa;
+        case kSrcColor:
+            return s;
+        case kOneMinusSrcColor:
+            return 1 - s;
+        case kDstAlpha:
+            return da;
+        case kOneMinusDstAlpha:
+            return 1 - da;
+        case kDstColor:
+            return d;
+        case kOneMinusDstColor:
+            return 1 - d;
+        default:
+            return isSource ? 1 : 1 - sa;  // unknown constants draw as plain source-over
     }
 }
 
 // A finite coordinate as a pixel index kept within [-1, limit], so that far-away geometry (huge scales or
 // positions) neither overflows the conversion nor widens the scan beyond the canvas.
-int pixelIndex(float v, int limit) { return static_cast<int>(std::clamp(v, -1.0f, static_cast<float>(limit))); }
+int pixelIndex(float v, int limit) {
+    return static_cast<int>(std::clamp(v, -1.0f, static_cast<float>(limit)));
+}
 
 // Half-open range [lo, hi) of steps t for which lo <= start + t*step < hi.
 void narrow(float start, float step, float lo, float hi, float& tMin, float& tMax) {
@@ -64,7 +81,8 @@ Canvas::Canvas(int width, int height)
       _pixels(static_cast<std::size_t>(_width) * _height * 4, 0) {}
 
 void Canvas::clear(const Color4B& colour) {
-    uint8_t px[4] = {static_cast<uint8_t>(colour.r * colour.a / 255), static_cast<uint8_t>(colour.g * colour.a / 255),
+    uint8_t px[4] = {static_cast<uint8_t>(colour.r * colour.a / 255),
+                     static_cast<uint8_t>(colour.g * colour.a / 255),
                      static_cast<uint8_t>(colour.b * colour.a / 255), colour.a};
     for (std::size_t i = 0; i < _pixels.size(); i += 4) std::copy(px, px + 4, &_pixels[i]);
 }
@@ -161,7 +179,8 @@ void Canvas::blendOther(uint8_t* p, const Fragment& f, BlendMode mode, const Ble
 // Visits the canvas pixels whose centres fall inside the transformed local rectangle and blends what the
 // shader gives for the local point under each centre.
 template <class Shader>
-void Canvas::rasterQuad(const AffineTransform& toCanvas, const Rect& local, const BlendFunc& blend, Shader shade) {
+void Canvas::rasterQuad(const AffineTransform& toCanvas, const Rect& local, const BlendFunc& blend,
+                        Shader shade) {
     if (!toCanvas.isInvertible() || local.size.width <= 0 || local.size.height <= 0) return;
     Vec2 corners[4] = {toCanvas.apply(local.origin), toCanvas.apply({local.getMaxX(), local.getMinY()}),
                        toCanvas.apply({local.getMaxX(), local.getMaxY()}),
@@ -204,8 +223,10 @@ void Canvas::drawTexture(const AffineTransform& toCanvas, const Rect& local, con
     if (!source.valid() || !(local.size.width > 0) || !(local.size.height > 0)) return;
     Rect area = local;
     if (shown) {
-        float minX = std::max(local.getMinX(), shown->getMinX()), maxX = std::min(local.getMaxX(), shown->getMaxX());
-        float minY = std::max(local.getMinY(), shown->getMinY()), maxY = std::min(local.getMaxY(), shown->getMaxY());
+        float minX = std::max(local.getMinX(), shown->getMinX()),
+              maxX = std::min(local.getMaxX(), shown->getMaxX());
+        float minY = std::max(local.getMinY(), shown->getMinY()),
+              maxY = std::min(local.getMaxY(), shown->getMaxY());
         if (maxX <= minX || maxY <= minY) return;
         area = Rect(minX, minY, maxX - minX, maxY - minY);
     }
@@ -217,7 +238,8 @@ void Canvas::drawTexture(const AffineTransform& toCanvas, const Rect& local, con
         ay = texels.size.width * su, by = 0, cy = texels.getMinY() - local.getMinX() * ay;
     } else {
         ax = texels.size.width * su, bx = 0, cx = texels.getMinX() - local.getMinX() * ax;
-        ay = 0, by = -texels.size.height * sv, cy = texels.getMinY() + texels.size.height - local.getMinY() * by;
+        ay = 0, by = -texels.size.height * sv,
+        cy = texels.getMinY() + texels.size.height - local.getMinY() * by;
     }
     for (float k : {ax, bx, cx, ay, by, cy})
         if (!std::isfinite(k)) return;  // a rectangle too thin to map texels onto
@@ -237,7 +259,8 @@ void Canvas::drawTexture(const AffineTransform& toCanvas, const Rect& local, con
             return true;
         }
         const uint32_t a = div255(t[3] * m.a);
-        f = {div255(div255(t[0] * m.r) * a), div255(div255(t[1] * m.g) * a), div255(div255(t[2] * m.b) * a), a};
+        f = {div255(div255(t[0] * m.r) * a), div255(div255(t[1] * m.g) * a), div255(div255(t[2] * m.b) * a),
+             a};
         return true;
     });
 }
@@ -250,8 +273,8 @@ void Canvas::fillRect(const AffineTransform& toCanvas, const Rect& local, const 
     });
 }
 
-void Canvas::drawCoverage(const AffineTransform& toCanvas, const Vec2& localOrigin, const CoverageSource& source,
-                          const Paint& paint) {
+void Canvas::drawCoverage(const AffineTransform& toCanvas, const Vec2& localOrigin,
+                          const CoverageSource& source, const Paint& paint) {
     if (!source.coverage || source.width <= 0 || source.height <= 0) return;
     const Modulation m = modulationOf(paint.modulate);
     Rect local(localOrigin, Size(static_cast<float>(source.width), static_cast<float>(source.height)));
@@ -266,7 +289,8 @@ void Canvas::drawCoverage(const AffineTransform& toCanvas, const Vec2& localOrig
     });
 }
 
-void Canvas::fillPolygon(const AffineTransform& toCanvas, const std::vector<Vec2>& local, const Paint& paint) {
+void Canvas::fillPolygon(const AffineTransform& toCanvas, const std::vector<Vec2>& local,
+                         const Paint& paint) {
     if (local.size() < 3) return;
     std::vector<Vec2> pts;
     pts.reserve(local.size());
@@ -294,16 +318,19 @@ void Canvas::fillPolygon(const AffineTransform& toCanvas, const std::vector<Vec2
         for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
             // Pixel centres x + 0.5 in [from, to).
             const float right = static_cast<float>(_width) + 1;
-            int first = std::max(0, static_cast<int>(std::ceil(std::clamp(crossings[i], -1.0f, right) - 0.5f)));
-            int last = std::min(_width - 1,
-                                static_cast<int>(std::ceil(std::clamp(crossings[i + 1], -1.0f, right) - 0.5f)) - 1);
+            int first =
+                std::max(0, static_cast<int>(std::ceil(std::clamp(crossings[i], -1.0f, right) - 0.5f)));
+            int last =
+                std::min(_width - 1,
+                         static_cast<int>(std::ceil(std::clamp(crossings[i + 1], -1.0f, right) - 0.5f)) - 1);
             for (int x = first; x <= last; ++x) blendPixel(y * _width + x, solid, mode, paint.blend);
         }
     }
 }
 
 void Canvas::drawLine(const Vec2& from, const Vec2& to, const Paint& paint) {
-    if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) || !std::isfinite(to.y)) return;
+    if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) || !std::isfinite(to.y))
+        return;
     Vec2 a = from, b = to;
     if (!clipSegment(a, b)) return;
     const Fragment solid = solidFragment(paint.modulate);
@@ -335,8 +362,10 @@ bool Canvas::clipSegment(Vec2& a, Vec2& b) const {
             continue;
         }
         float r = q[i] / p[i];
-        if (p[i] < 0) t0 = std::max(t0, r);
-        else t1 = std::min(t1, r);
+        if (p[i] < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
         if (t0 > t1) return false;
     }
     Vec2 start = a;

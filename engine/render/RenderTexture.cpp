@@ -18,7 +18,9 @@ namespace eng {
 
 namespace {
 
-uint8_t channel(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t channel(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 bool endsWithPng(const std::string& name) {
     if (name.size() < 4) return false;
@@ -43,7 +45,9 @@ bool RenderTexture::init(int width, int height) {
     return _canvas != nullptr;
 }
 
-void RenderTexture::begin() { _drawing = true; }
+void RenderTexture::begin() {
+    _drawing = true;
+}
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     clear(r, g, b, a);
@@ -60,7 +64,9 @@ void RenderTexture::visit(Node* node) {
     renderer.render(node);
 }
 
-void RenderTexture::end() { _drawing = false; }
+void RenderTexture::end() {
+    _drawing = false;
+}
 
 void RenderTexture::render(Node* node) {
     begin();
@@ -83,9 +89,8 @@ Image* RenderTexture::newImage() const {
 
 bool RenderTexture::isPlainFileName(const std::string& fileName) {
     if (fileName.empty() || fileName.find("..") != std::string::npos) return false;
-    return std::none_of(fileName.begin(), fileName.end(), [](unsigned char c) {
-        return c == '/' || c == '\\' || c < 0x20 || c == 0x7f;
-    });
+    return std::none_of(fileName.begin(), fileName.end(),
+                        [](unsigned char c) { return c == '/' || c == '\\' || c < 0x20 || c == 0x7f; });
 }
 
 bool RenderTexture::saveToFile(const std::string& fileName, Format format, bool isRGBA,

@@ -36,9 +36,13 @@ PixelSource pixelsOf(const Texture2D* texture) {
     return PixelSource{texture->getPixels().data(), texture->getPixelsWide(), texture->getPixelsHigh()};
 }
 
-bool hasArea(const Size& s) { return s.width > 0 && s.height > 0; }
+bool hasArea(const Size& s) {
+    return s.width > 0 && s.height > 0;
+}
 
-Rect contentBox(const Node* node) { return Rect(Vec2::ZERO, node->getContentSize()); }
+Rect contentBox(const Node* node) {
+    return Rect(Vec2::ZERO, node->getContentSize());
+}
 
 }  // namespace
 
@@ -56,7 +60,8 @@ void Renderer::visit(Node* node, const AffineTransform& parentToCanvas, float pa
     const bool clipped = beginClip(node, toCanvas);
     const std::vector<Node*> children = node->sortedChildren();
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(children[i], toCanvas, childOpacity);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        visit(children[i], toCanvas, childOpacity);
     drawSelf(node, toCanvas, opacity);
     for (; i < children.size(); ++i) visit(children[i], toCanvas, childOpacity);
     if (clipped) _canvas.popClip();
@@ -66,7 +71,8 @@ void Renderer::visit(Node* node, const AffineTransform& parentToCanvas, float pa
 bool Renderer::beginClip(Node* node, const AffineTransform& toCanvas) {
     if (auto* clip = dynamic_cast<ClippingNode*>(node)) {
         // A stencil whose subtree holds its own clipping node would recurse for ever: drawn once only.
-        if (!clip->getStencil() || std::find(_stencilsOpen.begin(), _stencilsOpen.end(), clip) != _stencilsOpen.end())
+        if (!clip->getStencil() ||
+            std::find(_stencilsOpen.begin(), _stencilsOpen.end(), clip) != _stencilsOpen.end())
             return false;
         Canvas stencil(_canvas.width(), _canvas.height());
         stencil.setStencilMode(true, clip->getAlphaThreshold());
@@ -91,9 +97,11 @@ void Renderer::drawSelf(Node* node, const AffineTransform& toCanvas, float opaci
     if (auto* sprite = dynamic_cast<Sprite*>(node)) return drawSprite(sprite, toCanvas, opacity);
     if (auto* layer = dynamic_cast<LayerColor*>(node)) return drawLayerColor(layer, toCanvas, opacity);
     if (auto* shapes = dynamic_cast<DrawNode*>(node)) return drawShapes(shapes, toCanvas, opacity);
-    if (auto* particles = dynamic_cast<ParticleSystemQuad*>(node)) return drawParticles(particles, toCanvas, opacity);
+    if (auto* particles = dynamic_cast<ParticleSystemQuad*>(node))
+        return drawParticles(particles, toCanvas, opacity);
     if (drawWidget(node, toCanvas, opacity)) return;
-    if (typeid(*node) == typeid(Node) && hasArea(node->getContentSize())) drawPlaceholder(node, toCanvas, opacity);
+    if (typeid(*node) == typeid(Node) && hasArea(node->getContentSize()))
+        drawPlaceholder(node, toCanvas, opacity);
 }
 
 void Renderer::drawSprite(Sprite* sprite, const AffineTransform& toCanvas, float opacity) {
@@ -152,10 +160,13 @@ void Renderer::drawParticles(ParticleSystemQuad* system, const AffineTransform& 
             toCanvas * AffineTransform::translation(at.x, at.y) * AffineTransform::rotation(p.rotation);
         const Rect quad(-p.size / 2, -p.size / 2, p.size, p.size);
         Paint paint;
-        paint.modulate = Color4F(p.color.r, p.color.g, p.color.b, std::clamp(p.color.a * opacity, 0.0f, 1.0f));
+        paint.modulate =
+            Color4F(p.color.r, p.color.g, p.color.b, std::clamp(p.color.a * opacity, 0.0f, 1.0f));
         paint.blend = system->getBlendFunc();
-        if (texture) _canvas.drawTexture(place, quad, pixels, texels, false, paint);
-        else _canvas.fillRect(place, quad, paint);
+        if (texture)
+            _canvas.drawTexture(place, quad, pixels, texels, false, paint);
+        else
+            _canvas.fillRect(place, quad, paint);
     }
 }
 
@@ -166,9 +177,11 @@ bool Renderer::drawWidget(Node* node, const AffineTransform& toCanvas, float opa
     } else if (auto* button = dynamic_cast<ui::Button*>(node)) {
         drawButton(button, toCanvas, opacity);
     } else if (auto* image = dynamic_cast<ui::ImageView*>(node)) {
-        if (image->getImage().empty()) drawPlaceholder(node, toCanvas, opacity);
-        else drawPicture(image->getImage(), toCanvas, contentBox(node), contentBox(node),
-                         tinted(node->getColor(), opacity));
+        if (image->getImage().empty())
+            drawPlaceholder(node, toCanvas, opacity);
+        else
+            drawPicture(image->getImage(), toCanvas, contentBox(node), contentBox(node),
+                        tinted(node->getColor(), opacity));
     } else if (auto* bar = dynamic_cast<ui::LoadingBar*>(node)) {
         drawLoadingBar(bar, toCanvas, opacity);
     } else if (auto* layout = dynamic_cast<ui::Layout*>(node)) {
@@ -182,12 +195,15 @@ bool Renderer::drawWidget(Node* node, const AffineTransform& toCanvas, float opa
 void Renderer::drawLayout(ui::Layout* layout, const AffineTransform& toCanvas, float opacity) {
     const Rect box = contentBox(layout);
     if (layout->hasBackGroundColor()) {
-        _canvas.fillRect(toCanvas, box,
-                         tinted(layout->getBackGroundColor(), opacity * layout->getBackGroundColorOpacity() / 255.0f));
+        _canvas.fillRect(
+            toCanvas, box,
+            tinted(layout->getBackGroundColor(), opacity * layout->getBackGroundColorOpacity() / 255.0f));
     }
     const ui::WidgetImage& image = layout->getBackGroundImage();
-    if (!image.empty()) drawPicture(image, toCanvas, box, box, tinted(layout->getColor(), opacity));
-    else if (!image.getName().empty() && hasArea(box.size)) drawPlaceholder(layout, toCanvas, opacity);
+    if (!image.empty())
+        drawPicture(image, toCanvas, box, box, tinted(layout->getColor(), opacity));
+    else if (!image.getName().empty() && hasArea(box.size))
+        drawPlaceholder(layout, toCanvas, opacity);
 }
 
 void Renderer::drawLoadingBar(ui::LoadingBar* bar, const AffineTransform& toCanvas, float opacity) {
@@ -195,7 +211,8 @@ void Renderer::drawLoadingBar(ui::LoadingBar* bar, const AffineTransform& toCanv
         drawPlaceholder(bar, toCanvas, opacity);
         return;
     }
-    drawPicture(bar->getImage(), toCanvas, contentBox(bar), bar->getFilledRect(), tinted(bar->getColor(), opacity));
+    drawPicture(bar->getImage(), toCanvas, contentBox(bar), bar->getFilledRect(),
+                tinted(bar->getColor(), opacity));
 }
 
 void Renderer::drawTextWidget(ui::Text* text, const AffineTransform& toCanvas, float opacity) {
@@ -210,19 +227,22 @@ void Renderer::drawTextWidget(ui::Text* text, const AffineTransform& toCanvas, f
 void Renderer::drawButton(ui::Button* button, const AffineTransform& toCanvas, float opacity) {
     const Rect box = contentBox(button);
     const ui::WidgetImage& image = button->getCurrentImage();
-    if (image.empty()) drawPlaceholder(button, toCanvas, opacity);
-    else drawPicture(image, toCanvas, box, box, tinted(button->getColor(), opacity));
+    if (image.empty())
+        drawPlaceholder(button, toCanvas, opacity);
+    else
+        drawPicture(image, toCanvas, box, box, tinted(button->getColor(), opacity));
     if (button->getTitleText().empty()) return;
     const Color3B& t = button->getTitleColor();
     const Color3B& tint = button->getColor();
     Paint paint;
-    paint.modulate = Color4F(t.r * tint.r / 65025.0f, t.g * tint.g / 65025.0f, t.b * tint.b / 65025.0f, opacity);
+    paint.modulate =
+        Color4F(t.r * tint.r / 65025.0f, t.g * tint.g / 65025.0f, t.b * tint.b / 65025.0f, opacity);
     TextLayout layout;
     layout.area = box.size;
     layout.hAlign = TextHAlignment::CENTER;
     layout.vAlign = TextVAlignment::CENTER;
-    drawText(toCanvas, Font::get(button->getTitleFontName()), button->getTitleText(), button->getTitleFontSize(),
-             layout, paint);
+    drawText(toCanvas, Font::get(button->getTitleFontName()), button->getTitleText(),
+             button->getTitleFontSize(), layout, paint);
 }
 
 void Renderer::drawPicture(const ui::WidgetImage& image, const AffineTransform& toCanvas, const Rect& box,
@@ -240,17 +260,19 @@ void Renderer::drawPicture(const ui::WidgetImage& image, const AffineTransform& 
     const float sx = box.size.width / natural.width, sy = box.size.height / natural.height;
     const Rect stretched(box.origin.x + local.origin.x * sx, box.origin.y + local.origin.y * sy,
                          local.size.width * sx, local.size.height * sy);
-    _canvas.drawTexture(toCanvas, stretched, pixelsOf(image.getTexture()), texels, image.isRotated(), paint, &shown);
+    _canvas.drawTexture(toCanvas, stretched, pixelsOf(image.getTexture()), texels, image.isRotated(), paint,
+                        &shown);
 }
 
-void Renderer::drawText(const AffineTransform& toCanvas, const Font* font, const std::string& text, float fontSize,
-                        const TextLayout& layout, const Paint& paint) {
+void Renderer::drawText(const AffineTransform& toCanvas, const Font* font, const std::string& text,
+                        float fontSize, const TextLayout& layout, const Paint& paint) {
     if (!font || text.empty() || !(fontSize > 0)) return;
     // Rasterise at the size the text is shown with, so that scaled texts stay crisp.
     const float shown = std::sqrt(std::fabs(toCanvas.a * toCanvas.d - toCanvas.b * toCanvas.c));
     const float k = std::isfinite(shown) ? std::clamp(shown, 1.0f / 16, 16.0f) : 1.0f;
     TextLayout scaled = layout;
-    scaled.area = Size(layout.area.width * k, layout.area.height * k);  // the font rounds it up to whole pixels
+    scaled.area =
+        Size(layout.area.width * k, layout.area.height * k);  // the font rounds it up to whole pixels
     const TextMask mask = font->rasterize(text, fontSize * k, scaled);
     if (mask.empty()) return;
     // The mask's top edge sits on the top of the box.

@@ -50,7 +50,8 @@ void renderScreen(Canvas& canvas, bool placeholders) {
         const Color3B& c = fade->getFadeColor();
         paint.modulate = Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, fade->fadeAlpha() / 255.0f);
         canvas.fillRect(AffineTransform::IDENTITY,
-                        Rect(0, 0, static_cast<float>(canvas.width()), static_cast<float>(canvas.height())), paint);
+                        Rect(0, 0, static_cast<float>(canvas.width()), static_cast<float>(canvas.height())),
+                        paint);
     }
 }
 
@@ -66,7 +67,8 @@ Image* captureScreenImage(bool placeholders) {
     return image;
 }
 
-void captureScreen(const std::function<void(bool, const std::string&)>& afterCaptured, const std::string& fileName) {
+void captureScreen(const std::function<void(bool, const std::string&)>& afterCaptured,
+                   const std::string& fileName) {
     bool ok = false;
     std::string path;
     if (!RenderTexture::isPlainFileName(fileName)) {

@@ -8,9 +8,13 @@ namespace eng {
 
 const AffineTransform AffineTransform::IDENTITY = AffineTransform();
 
-AffineTransform AffineTransform::translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
+AffineTransform AffineTransform::translation(float x, float y) {
+    return {1, 0, 0, 1, x, y};
+}
 
-AffineTransform AffineTransform::scaling(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
+AffineTransform AffineTransform::scaling(float sx, float sy) {
+    return {sx, 0, 0, sy, 0, 0};
+}
 
 AffineTransform AffineTransform::rotation(float degreesClockwise) {
     double r = -degreesClockwise * M_PI / 180.0;
@@ -19,7 +23,9 @@ AffineTransform AffineTransform::rotation(float degreesClockwise) {
     return {c, s, -s, c, 0, 0};
 }
 
-Vec2 AffineTransform::apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+Vec2 AffineTransform::apply(const Vec2& p) const {
+    return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+}
 
 Rect AffineTransform::apply(const Rect& r) const {
     const Vec2 corners[4] = {apply(Vec2(r.getMinX(), r.getMinY())), apply(Vec2(r.getMaxX(), r.getMinY())),
@@ -35,8 +41,8 @@ Rect AffineTransform::apply(const Rect& r) const {
 }
 
 AffineTransform AffineTransform::operator*(const AffineTransform& n) const {
-    return {a * n.a + c * n.b,         b * n.a + d * n.b,         a * n.c + c * n.d,
-            b * n.c + d * n.d,         a * n.tx + c * n.ty + tx,  b * n.tx + d * n.ty + ty};
+    return {a * n.a + c * n.b, b * n.a + d * n.b,        a * n.c + c * n.d,
+            b * n.c + d * n.d, a * n.tx + c * n.ty + tx, b * n.tx + d * n.ty + ty};
 }
 
 bool AffineTransform::isInvertible() const {

@@ -36,7 +36,9 @@ void Layer::setKeyboardEnabled(bool enabled) {
     }
     auto* listener = EventListenerKeyboard::create();
     listener->onKeyPressed = [this](EventKeyboard::KeyCode code, Event* event) { onKeyPressed(code, event); };
-    listener->onKeyReleased = [this](EventKeyboard::KeyCode code, Event* event) { onKeyReleased(code, event); };
+    listener->onKeyReleased = [this](EventKeyboard::KeyCode code, Event* event) {
+        onKeyReleased(code, event);
+    };
     dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
     _keyboardListener = listener;
 }

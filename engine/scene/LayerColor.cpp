@@ -17,7 +17,8 @@ LayerColor* LayerColor::create() {
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    return finishCreation(new (std::nothrow) LayerColor(), [&color](LayerColor* l) { return l->initWithColor(color); });
+    return finishCreation(new (std::nothrow) LayerColor(),
+                          [&color](LayerColor* l) { return l->initWithColor(color); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
@@ -25,7 +26,9 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
                           [&](LayerColor* l) { return l->initWithColor(color, width, height); });
 }
 
-bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
+bool LayerColor::init() {
+    return initWithColor(Color4B(0, 0, 0, 0));
+}
 
 bool LayerColor::initWithColor(const Color4B& color) {
     const Size visible = Director::getInstance()->getVisibleSize();
@@ -44,6 +47,8 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     return true;
 }
 
-Color4B LayerColor::getColor4B() const { return Color4B(getColor(), getOpacity()); }
+Color4B LayerColor::getColor4B() const {
+    return Color4B(getColor(), getOpacity());
+}
 
 }  // namespace eng

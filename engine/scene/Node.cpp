@@ -52,17 +52,24 @@ Node::~Node() {
     _children.clear();
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 void Node::forgetWeakPointer(WeakNodePtr* pointer) {
-    _weakPointers.erase(std::remove(_weakPointers.begin(), _weakPointers.end(), pointer), _weakPointers.end());
+    _weakPointers.erase(std::remove(_weakPointers.begin(), _weakPointers.end(), pointer),
+                        _weakPointers.end());
 }
 
 // ---- Tree ------------------------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->_localZOrder : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->_localZOrder : 0);
+}
 
-void Node::addChild(Node* child, int localZOrder) { insertChild(child, localZOrder); }
+void Node::addChild(Node* child, int localZOrder) {
+    insertChild(child, localZOrder);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (child && !child->_parent) child->_tag = tag;
@@ -99,7 +106,9 @@ void Node::insertChild(Node* child, int localZOrder) {
     }
 }
 
-void Node::updateOrderOfArrival() { _orderOfArrival = nextOrderOfArrival(); }
+void Node::updateOrderOfArrival() {
+    _orderOfArrival = nextOrderOfArrival();
+}
 
 Node* Node::getChildByName(const std::string& name) const {
     for (Node* child : _children) {
@@ -130,7 +139,9 @@ Scene* Node::getScene() const {
     return dynamic_cast<Scene*>(const_cast<Node*>(root));
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (_parent) _parent->removeChild(this, cleanup);
@@ -164,7 +175,9 @@ void Node::removeChildByTag(int tag, bool cleanup) {
     if (Node* child = getChildByTag(tag)) detachChild(child, cleanup);
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     for (const RefPtr<Node>& child : snapshot(_children)) {
@@ -184,28 +197,48 @@ void Node::reorderChild(Node* child, int localZOrder) {
 
 // ---- Geometry --------------------------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) { _position = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { _anchorPoint = anchor; }
-void Node::setContentSize(const Size& size) { _contentSize = size; }
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setPosition(const Vec2& position) {
+    _position = position;
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    _anchorPoint = anchor;
+}
+void Node::setContentSize(const Size& size) {
+    _contentSize = size;
+}
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 
 void Node::setScale(float scaleX, float scaleY) {
     setScaleX(scaleX);
     setScaleY(scaleY);
 }
 
-void Node::setScaleX(float scaleX) { _scaleX = scaleX; }
-void Node::setScaleY(float scaleY) { _scaleY = scaleY; }
+void Node::setScaleX(float scaleX) {
+    _scaleX = scaleX;
+}
+void Node::setScaleY(float scaleY) {
+    _scaleY = scaleY;
+}
 
 void Node::setRotation(float degrees) {
     setRotationSkewX(degrees);
     setRotationSkewY(degrees);
 }
 
-void Node::setRotationSkewX(float degrees) { _rotationX = degrees; }
-void Node::setRotationSkewY(float degrees) { _rotationY = degrees; }
-void Node::setSkewX(float degrees) { _skewX = degrees; }
-void Node::setSkewY(float degrees) { _skewY = degrees; }
+void Node::setRotationSkewX(float degrees) {
+    _rotationX = degrees;
+}
+void Node::setRotationSkewY(float degrees) {
+    _rotationY = degrees;
+}
+void Node::setSkewX(float degrees) {
+    _skewX = degrees;
+}
+void Node::setSkewY(float degrees) {
+    _skewY = degrees;
+}
 
 Vec2 Node::getAnchorPointInPoints() const {
     return Vec2(_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height);
@@ -233,7 +266,9 @@ AffineTransform Node::getNodeToParentTransform() const {
     return t;
 }
 
-AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
+AffineTransform Node::getParentToNodeTransform() const {
+    return getNodeToParentTransform().inverse();
+}
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
@@ -241,11 +276,17 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
 Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
     return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
@@ -272,7 +313,9 @@ bool Node::isVisibleInTree() const {
     return true;
 }
 
-void Node::setUserObject(Ref* object) { _userObject = object; }
+void Node::setUserObject(Ref* object) {
+    _userObject = object;
+}
 
 // ---- Stage life ------------------------------------------------------------------------------------------
 
@@ -327,13 +370,17 @@ void Node::resume() {
 
 // ---- Scheduling ------------------------------------------------------------------------------------------
 
-void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
 
 void Node::scheduleUpdateWithPriority(int priority) {
     Director::getInstance()->getScheduler()->scheduleUpdate(this, priority, !_running);
 }
 
-void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
@@ -345,18 +392,23 @@ void Node::schedule(const std::function<void(float)>& callback, float interval, 
     schedule(callback, interval, Scheduler::REPEAT_FOREVER, 0, key);
 }
 
-void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat, float delay,
-                    const std::string& key) {
-    Director::getInstance()->getScheduler()->schedule(callback, this, interval, repeat, delay, !_running, key);
+void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat,
+                    float delay, const std::string& key) {
+    Director::getInstance()->getScheduler()->schedule(callback, this, interval, repeat, delay, !_running,
+                                                      key);
 }
 
 void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
     schedule(callback, 0, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    Director::getInstance()->getScheduler()->unschedule(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Director::getInstance()->getScheduler()->isScheduled(key, this);
@@ -370,7 +422,9 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
+}
 
 void Node::stopAction(Action* action) {
     if (action && action->getOriginalTarget() == this) {
@@ -378,7 +432,9 @@ void Node::stopAction(Action* action) {
     }
 }
 
-void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
+}
 
 void Node::stopAllActionsByTag(int tag) {
     Director::getInstance()->getActionManager()->removeAllActionsByTag(tag, this);
@@ -392,7 +448,9 @@ std::size_t Node::getNumberOfRunningActions() const {
     return Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(this);
 }
 
-EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
+EventDispatcher* Node::getEventDispatcher() const {
+    return Director::getInstance()->getEventDispatcher();
+}
 
 // ---- Drawing ---------------------------------------------------------------------------------------------
 

@@ -21,7 +21,9 @@ Scene* Scene::createWithSize(const Size& size) {
     return finishCreation(new (std::nothrow) Scene(), [&size](Scene* s) { return s->initWithSize(size); });
 }
 
-bool Scene::init() { return initWithSize(Director::getInstance()->getVisibleSize()); }
+bool Scene::init() {
+    return initWithSize(Director::getInstance()->getVisibleSize());
+}
 
 bool Scene::initWithSize(const Size& size) {
     if (!Node::init()) return false;

@@ -10,7 +10,9 @@
 
 namespace eng {
 
-Sprite::Sprite() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
+Sprite::Sprite() {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+}
 
 Sprite* Sprite::create() {
     return finishCreation(new (std::nothrow) Sprite(), [](Sprite* s) { return s->init(); });
@@ -21,7 +23,8 @@ Sprite* Sprite::create(const std::string& file) {
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    return finishCreation(new (std::nothrow) Sprite(), [texture](Sprite* s) { return s->initWithTexture(texture); });
+    return finishCreation(new (std::nothrow) Sprite(),
+                          [texture](Sprite* s) { return s->initWithTexture(texture); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
@@ -30,7 +33,8 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rot
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return finishCreation(new (std::nothrow) Sprite(), [frame](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return finishCreation(new (std::nothrow) Sprite(),
+                          [frame](Sprite* s) { return s->initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
@@ -38,7 +42,9 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
                           [&name](Sprite* s) { return s->initWithSpriteFrameName(name); });
 }
 
-bool Sprite::init() { return Node::init(); }
+bool Sprite::init() {
+    return Node::init();
+}
 
 bool Sprite::initWithFile(const std::string& file) {
     Texture2D* texture = file.empty() ? nullptr : TextureCache::getInstance()->addImage(file);

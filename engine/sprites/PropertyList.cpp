@@ -40,7 +40,8 @@ bool Reader::read(const tinyxml2::XMLElement* e, int depth, Value* out) {
     const char* name = e->Name();
     if (std::strcmp(name, "dict") == 0) return readDict(e, depth, out);
     if (std::strcmp(name, "array") == 0) return readArray(e, depth, out);
-    if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0 || std::strcmp(name, "data") == 0) {
+    if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0 ||
+        std::strcmp(name, "data") == 0) {
         *out = Value(textOf(e));
         return true;
     }
@@ -108,9 +109,8 @@ Value PropertyList::parse(const std::string& xml, std::string* error) {
         reader.error = std::string("not XML: ") + doc.ErrorStr();
     } else {
         const tinyxml2::XMLElement* root = doc.RootElement();
-        const tinyxml2::XMLElement* top = root && std::strcmp(root->Name(), "plist") == 0
-                                              ? root->FirstChildElement()
-                                              : root;
+        const tinyxml2::XMLElement* top =
+            root && std::strcmp(root->Name(), "plist") == 0 ? root->FirstChildElement() : root;
         if (!top) {
             reader.error = "empty property list";
         } else if (!reader.read(top, 0, &result)) {

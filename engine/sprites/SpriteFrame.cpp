@@ -5,8 +5,8 @@
 
 namespace eng {
 
-SpriteFrame* SpriteFrame::create(Texture2D* texture, const std::string& texturePath, const Rect& rect, bool rotated,
-                                 const Vec2& offset, const Size& originalSize) {
+SpriteFrame* SpriteFrame::create(Texture2D* texture, const std::string& texturePath, const Rect& rect,
+                                 bool rotated, const Vec2& offset, const Size& originalSize) {
     auto* frame = new (std::nothrow) SpriteFrame();
     if (!frame) return nullptr;
     frame->_texture = texture;

@@ -15,8 +15,8 @@ public:
     // rect: the frame's pixels in the texture (unrotated width and height); rotated: stored turned 90°
     // clockwise in the sheet; offset: centre of the trimmed rect relative to the centre of the original;
     // originalSize: untrimmed size. The texture may be null when the sheet's image is missing. Autoreleased.
-    static SpriteFrame* create(Texture2D* texture, const std::string& texturePath, const Rect& rect, bool rotated,
-                               const Vec2& offset, const Size& originalSize);
+    static SpriteFrame* create(Texture2D* texture, const std::string& texturePath, const Rect& rect,
+                               bool rotated, const Vec2& offset, const Size& originalSize);
 
     Texture2D* getTexture() const { return _texture.get(); }
     const std::string& getTexturePath() const { return _texturePath; }

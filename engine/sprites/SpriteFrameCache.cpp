@@ -75,7 +75,8 @@ bool readFormat1or2(const ValueMap& m, FrameData* f) {
 
 bool readFormat3(const ValueMap& m, FrameData* f) {
     Size spriteSize;
-    if (!readRect(m, "textureRect", &f->rect) || !readVec(m, "spriteSize", &spriteSize.width, &spriteSize.height) ||
+    if (!readRect(m, "textureRect", &f->rect) ||
+        !readVec(m, "spriteSize", &spriteSize.width, &spriteSize.height) ||
         !readVec(m, "spriteOffset", &f->offset.x, &f->offset.y) ||
         !readVec(m, "spriteSourceSize", &f->originalSize.width, &f->originalSize.height)) {
         return false;
@@ -83,18 +84,23 @@ bool readFormat3(const ValueMap& m, FrameData* f) {
     f->rect.size = spriteSize;
     f->rotated = member(m, "textureRotated").asBool();
     for (const Value& alias : member(m, "aliases").asValueVector()) {
-        if (alias.getType() == Value::Type::STRING && !alias.asString().empty()) f->aliases.push_back(alias.asString());
+        if (alias.getType() == Value::Type::STRING && !alias.asString().empty())
+            f->aliases.push_back(alias.asString());
     }
     return true;
 }
 
 bool readFrame(int format, const ValueMap& m, FrameData* f) {
     switch (format) {
-        case 0: return readFormat0(m, f);
+        case 0:
+            return readFormat0(m, f);
         case 1:
-        case 2: return readFormat1or2(m, f);
-        case 3: return readFormat3(m, f);
-        default: return false;
+        case 2:
+            return readFormat1or2(m, f);
+        case 3:
+            return readFormat3(m, f);
+        default:
+            return false;
     }
 }
 
@@ -116,13 +122,16 @@ void SpriteFrameCache::destroyInstance() {
     gInstance = nullptr;
 }
 
-void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { addFrames(plist, "", true); }
+void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    addFrames(plist, "", true);
+}
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
     addFrames(plist, textureFile, false);
 }
 
-void SpriteFrameCache::addFrames(const std::string& plist, const std::string& textureFile, bool textureFromMetadata) {
+void SpriteFrameCache::addFrames(const std::string& plist, const std::string& textureFile,
+                                 bool textureFromMetadata) {
     FileUtils* files = FileUtils::getInstance();
     std::string fullPath = files->fullPathForFilename(plist);
     if (fullPath.empty()) {
@@ -136,8 +145,8 @@ void SpriteFrameCache::addFrames(const std::string& plist, const std::string& te
     const ValueMap& frames = member(dict, "frames").asValueMap();
     const ValueMap& metadata = member(dict, "metadata").asValueMap();
     int format = member(metadata, "format").asInt();
-    if (root.getType() != Value::Type::MAP || member(dict, "frames").getType() != Value::Type::MAP || format < 0 ||
-        format > 3) {
+    if (root.getType() != Value::Type::MAP || member(dict, "frames").getType() != Value::Type::MAP ||
+        format < 0 || format > 3) {
         log("SpriteFrameCache: sprite sheet %s unreadable: %s", plist.c_str(),
             error.empty() ? "not a frames property list of format 0 to 3" : error.c_str());
         return;
@@ -165,8 +174,8 @@ void SpriteFrameCache::addFrames(const std::string& plist, const std::string& te
                 entry.first.c_str());
             continue;
         }
-        SpriteFrame* frame =
-            SpriteFrame::create(texture, texturePath, data.rect, data.rotated, data.offset, data.originalSize);
+        SpriteFrame* frame = SpriteFrame::create(texture, texturePath, data.rect, data.rotated, data.offset,
+                                                 data.originalSize);
         if (!frame) continue;
         _frames.insert(entry.first, frame);
         entries.emplace_back(entry.first, frame);
@@ -196,9 +205,13 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     if (frame && !name.empty()) _frames.insert(name, frame);
 }
 
-SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const { return _frames.at(name); }
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    return _frames.at(name);
+}
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { _frames.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    _frames.erase(name);
+}
 
 void SpriteFrameCache::removeSpriteFrames() {
     _frames.clear();

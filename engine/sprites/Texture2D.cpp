@@ -17,7 +17,8 @@ Texture2D* Texture2D::createWithFile(const std::string& fullPath) {
     return createWithImage(&image, fullPath);
 }
 
-Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& name) {
+Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_t> rgba,
+                                       const std::string& name) {
     if (width <= 0 || height <= 0 || width > Image::kMaxSide || height > Image::kMaxSide ||
         rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         return nullptr;

@@ -16,8 +16,12 @@ Options& options() {
 }
 }  // namespace
 
-void setCompressedTexturesPremultiplied(bool premultiplied) { options().premultiplied = premultiplied; }
-bool compressedTexturesPremultiplied() { return options().premultiplied; }
+void setCompressedTexturesPremultiplied(bool premultiplied) {
+    options().premultiplied = premultiplied;
+}
+bool compressedTexturesPremultiplied() {
+    return options().premultiplied;
+}
 
 bool setKeyPart(int index, uint32_t value) {
     if (index < 0 || index > 3) return false;
@@ -26,9 +30,15 @@ bool setKeyPart(int index, uint32_t value) {
     return true;
 }
 
-std::array<uint32_t, 4> key() { return options().key; }
-bool keyComplete() { return options().partsGiven == 0xF; }
-void reset() { options() = Options(); }
+std::array<uint32_t, 4> key() {
+    return options().key;
+}
+bool keyComplete() {
+    return options().partsGiven == 0xF;
+}
+void reset() {
+    options() = Options();
+}
 
 }  // namespace TextureArchive
 }  // namespace eng

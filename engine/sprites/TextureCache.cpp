@@ -56,6 +56,8 @@ void TextureCache::removeTextureForKey(const std::string& key) {
     if (!key.empty()) _textures.erase(keyFor(key));
 }
 
-void TextureCache::removeAllTextures() { _textures.clear(); }
+void TextureCache::removeAllTextures() {
+    _textures.clear();
+}
 
 }  // namespace eng

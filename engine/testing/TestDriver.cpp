@@ -28,7 +28,9 @@ int TestDriver::framesFor(double seconds) {
     return frames < 1 ? 1 : static_cast<int>(std::min(frames, 1e9));
 }
 
-void TestDriver::advance(double seconds) { step(framesFor(seconds)); }
+void TestDriver::advance(double seconds) {
+    step(framesFor(seconds));
+}
 
 void TestDriver::queueTouch(int phase, const Vec2& designPoint, int touchId) {
     Director* director = Director::getInstance();
@@ -40,16 +42,30 @@ void TestDriver::queueTouch(int phase, const Vec2& designPoint, int touchId) {
     }
     const Vec2 screen = view->designToScreen(designPoint);
     switch (code) {
-        case EventTouch::EventCode::BEGAN: view->handleTouchBegin(touchId, screen.x, screen.y); break;
-        case EventTouch::EventCode::MOVED: view->handleTouchMove(touchId, screen.x, screen.y); break;
-        case EventTouch::EventCode::ENDED: view->handleTouchEnd(touchId, screen.x, screen.y); break;
-        case EventTouch::EventCode::CANCELLED: view->handleTouchCancel(touchId, screen.x, screen.y); break;
+        case EventTouch::EventCode::BEGAN:
+            view->handleTouchBegin(touchId, screen.x, screen.y);
+            break;
+        case EventTouch::EventCode::MOVED:
+            view->handleTouchMove(touchId, screen.x, screen.y);
+            break;
+        case EventTouch::EventCode::ENDED:
+            view->handleTouchEnd(touchId, screen.x, screen.y);
+            break;
+        case EventTouch::EventCode::CANCELLED:
+            view->handleTouchCancel(touchId, screen.x, screen.y);
+            break;
     }
 }
 
-void TestDriver::touchBegan(const Vec2& p, int id) { queueTouch(static_cast<int>(EventTouch::EventCode::BEGAN), p, id); }
-void TestDriver::touchMoved(const Vec2& p, int id) { queueTouch(static_cast<int>(EventTouch::EventCode::MOVED), p, id); }
-void TestDriver::touchEnded(const Vec2& p, int id) { queueTouch(static_cast<int>(EventTouch::EventCode::ENDED), p, id); }
+void TestDriver::touchBegan(const Vec2& p, int id) {
+    queueTouch(static_cast<int>(EventTouch::EventCode::BEGAN), p, id);
+}
+void TestDriver::touchMoved(const Vec2& p, int id) {
+    queueTouch(static_cast<int>(EventTouch::EventCode::MOVED), p, id);
+}
+void TestDriver::touchEnded(const Vec2& p, int id) {
+    queueTouch(static_cast<int>(EventTouch::EventCode::ENDED), p, id);
+}
 
 void TestDriver::touchCancelled(const Vec2& p, int id) {
     queueTouch(static_cast<int>(EventTouch::EventCode::CANCELLED), p, id);
@@ -112,9 +128,13 @@ bool TestDriver::tap(const std::string& path) {
     return true;
 }
 
-void TestDriver::pinClock(double epochSeconds) { Clock::pin(epochSeconds); }
+void TestDriver::pinClock(double epochSeconds) {
+    Clock::pin(epochSeconds);
+}
 
-void TestDriver::unpinClock() { Clock::unpin(); }
+void TestDriver::unpinClock() {
+    Clock::unpin();
+}
 
 void TestDriver::pinRandomSeed(unsigned int seed) {
     std::srand(seed);

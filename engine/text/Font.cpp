@@ -5,10 +5,11 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <sys/stat.h>
 #include <unordered_map>
 
 #include "engine/io/FileUtils.h"
@@ -84,7 +85,9 @@ Font::Font(const std::string& path) : _path(path) {
 
 Font::~Font() = default;
 
-Font* Font::getDefault() { return get(""); }
+Font* Font::getDefault() {
+    return get("");
+}
 
 Font* Font::get(const std::string& fontName) {
     std::string path;
@@ -106,7 +109,8 @@ Font* Font::get(const std::string& fontName) {
     }
     if (font->isFallback()) {
         log("Font: cannot open the default font '%s'; using fixed metrics (0.6 x size per glyph, 1.2 x size "
-            "per line)", r.defaultPath.c_str());
+            "per line)",
+            r.defaultPath.c_str());
     }
     Font* result = font.get();
     r.fonts[path] = std::move(font);
@@ -187,8 +191,10 @@ TextMask Font::rasterize(const std::string& utf8, float fontSize, const TextLayo
     // column (the bottom of a descender, an underscore) is kept rather than cut off.
     float w = layout.area.width > 0 ? layout.area.width : std::ceil(measured.width);
     float h = layout.area.height > 0 ? layout.area.height : std::ceil(measured.height);
-    const double pixelsWide = std::ceil(static_cast<double>(w)), pixelsHigh = std::ceil(static_cast<double>(h));
-    if (!(pixelsWide >= 1 && pixelsHigh >= 1) || pixelsWide * pixelsHigh > static_cast<double>(kMaxMaskPixels)) {
+    const double pixelsWide = std::ceil(static_cast<double>(w)),
+                 pixelsHigh = std::ceil(static_cast<double>(h));
+    if (!(pixelsWide >= 1 && pixelsHigh >= 1) ||
+        pixelsWide * pixelsHigh > static_cast<double>(kMaxMaskPixels)) {
         return mask;
     }
     mask.width = static_cast<int>(pixelsWide);
@@ -198,16 +204,18 @@ TextMask Font::rasterize(const std::string& utf8, float fontSize, const TextLayo
     std::vector<std::vector<char32_t>> lines = splitLines(decodeUtf8(utf8));
     float lh = lineHeight(size);
     float total = lh * static_cast<float>(lines.size());
-    float top = layout.vAlign == TextVAlignment::TOP ? 0
-              : layout.vAlign == TextVAlignment::CENTER ? (h - total) / 2 : h - total;
+    float top = layout.vAlign == TextVAlignment::TOP      ? 0
+                : layout.vAlign == TextVAlignment::CENTER ? (h - total) / 2
+                                                          : h - total;
     std::lock_guard<std::mutex> lock(_mutex);
     if (_face) FT_Set_Char_Size(_face->face, 0, static_cast<FT_F26Dot6>(std::lround(size * 64)), 72, 72);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         float units = 0;
         for (char32_t ch : lines[i]) units += advanceUnits(ch);
         float lw = units * scale(size);
-        float x = layout.hAlign == TextHAlignment::LEFT ? 0
-                : layout.hAlign == TextHAlignment::CENTER ? (w - lw) / 2 : w - lw;
+        float x = layout.hAlign == TextHAlignment::LEFT     ? 0
+                  : layout.hAlign == TextHAlignment::CENTER ? (w - lw) / 2
+                                                            : w - lw;
         float lineTop = top + lh * static_cast<float>(i);
         if (_face) {
             drawLine(mask, lines[i], size, x, lineTop + ascender(size));
@@ -276,7 +284,8 @@ std::vector<char32_t> Font::decodeUtf8(const std::string& utf8) {
     while (i < n) {
         unsigned char c = s[i];
         int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || (extra > 0 && i + static_cast<std::size_t>(extra) >= n)) {  // bad or cut-off lead byte
+        if (extra < 0 ||
+            (extra > 0 && i + static_cast<std::size_t>(extra) >= n)) {  // bad or cut-off lead byte
             out.push_back(0xFFFD);
             ++i;
             continue;

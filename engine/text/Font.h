@@ -65,7 +65,8 @@ public:
 
     // Draws the text's glyphs into a mask laid out as `layout` says. An empty text, a non-positive size or
     // an oversized area gives an empty mask. The fallback metric draws each non-space glyph as a box.
-    TextMask rasterize(const std::string& utf8, float fontSize, const TextLayout& layout = TextLayout()) const;
+    TextMask rasterize(const std::string& utf8, float fontSize,
+                       const TextLayout& layout = TextLayout()) const;
 
     // True when this font uses the fixed metric (0.6 × size per glyph, 1.2 × size per line).
     bool isFallback() const { return _face == nullptr; }

@@ -13,7 +13,9 @@ namespace eng {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 void toGids(const std::vector<unsigned char>& bytes, std::vector<uint32_t>* gids) {
     gids->resize(bytes.size() / 4);
@@ -64,8 +66,9 @@ bool TMXLayerData::inflateExactly(const std::vector<unsigned char>& in, bool gzi
     std::size_t produced = out->size() - zs.avail_out;
     inflateEnd(&zs);
     if (rc != Z_STREAM_END) {
-        *error = produced > expected ? "layer data is larger than the layer"
-                                     : std::string(gzip ? "gzip" : "zlib") + " layer data is damaged or truncated";
+        *error = produced > expected
+                     ? "layer data is larger than the layer"
+                     : std::string(gzip ? "gzip" : "zlib") + " layer data is damaged or truncated";
         return false;
     }
     if (produced != expected) {
@@ -77,7 +80,8 @@ bool TMXLayerData::inflateExactly(const std::vector<unsigned char>& in, bool gzi
     return true;
 }
 
-bool TMXLayerData::parseCsv(const char* text, std::size_t count, std::vector<uint32_t>* gids, std::string* error) {
+bool TMXLayerData::parseCsv(const char* text, std::size_t count, std::vector<uint32_t>* gids,
+                            std::string* error) {
     gids->clear();
     gids->reserve(count);
     const char* p = text;
@@ -105,7 +109,8 @@ bool TMXLayerData::parseCsv(const char* text, std::size_t count, std::vector<uin
         p = end;
     }
     if (gids->size() != count) {
-        *error = "CSV layer data holds " + std::to_string(gids->size()) + " tiles, the layer " + std::to_string(count);
+        *error = "CSV layer data holds " + std::to_string(gids->size()) + " tiles, the layer " +
+                 std::to_string(count);
         return false;
     }
     return true;

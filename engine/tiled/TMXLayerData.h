@@ -25,7 +25,8 @@ public:
     // output would grow past them.
     static bool inflateExactly(const std::vector<unsigned char>& in, bool gzip, std::size_t expected,
                                std::vector<unsigned char>* out, std::string* error);
-    static bool parseCsv(const char* text, std::size_t count, std::vector<uint32_t>* gids, std::string* error);
+    static bool parseCsv(const char* text, std::size_t count, std::vector<uint32_t>* gids,
+                         std::string* error);
 };
 
 }  // namespace eng

@@ -22,7 +22,9 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
-const std::string& TMXMapInfo::lastError() { return lastErrorText(); }
+const std::string& TMXMapInfo::lastError() {
+    return lastErrorText();
+}
 
 TMXMapInfo* TMXMapInfo::create(const std::string& tmxFile) {
     FileUtils* files = FileUtils::getInstance();

@@ -22,9 +22,9 @@ constexpr int kMaxDepth = 32;
 constexpr int kMaxMapSide = 1 << 20;
 constexpr std::size_t kMaxPoints = 1 << 16;
 
-const char* const kObjectKeys[] = {"name",    "type",     "id",      "x",     "y",       "width",
+const char* const kObjectKeys[] = {"name",    "type",     "id",      "x",     "y",        "width",
                                    "height",  "rotation", "visible", "gid",   "gidFlags", "points",
-                                   "polygon", "polyline", "ellipse", "point", "capsule", "text"};
+                                   "polygon", "polyline", "ellipse", "point", "capsule",  "text"};
 const char* const kShapeKeys[] = {"points", "polygon", "polyline", "ellipse", "point", "capsule", "text"};
 
 std::string text(const tinyxml2::XMLElement* e, const char* name) {
@@ -187,7 +187,8 @@ bool TMXReader::readTileset(const Element* e) {
     } else {
         std::string path = resolve(_folder, source);
         std::string xml = FileUtils::getInstance()->getStringFromFile(path);
-        if (xml.empty()) return fail("external tileset \"" + source + "\" not found (looked for " + path + ")");
+        if (xml.empty())
+            return fail("external tileset \"" + source + "\" not found (looked for " + path + ")");
         tinyxml2::XMLDocument doc;
         if (doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) {
             return fail("external tileset \"" + source + "\" is not well-formed XML: " + doc.ErrorStr());
@@ -223,7 +224,8 @@ bool TMXReader::readTilesetBody(const Element* e, const std::string& folder, TMX
         if (id < 0 || id > INT_MAX - static_cast<int>(tileset->firstGid)) continue;
         ValueMap properties;
         if (!readProperties(tile, &properties, 0)) return false;
-        if (!properties.empty()) tileset->tileProperties[static_cast<int>(tileset->firstGid) + id] = Value(properties);
+        if (!properties.empty())
+            tileset->tileProperties[static_cast<int>(tileset->firstGid) + id] = Value(properties);
     }
     return true;
 }
@@ -271,19 +273,22 @@ bool TMXReader::readLayer(const Element* e) {
 }
 
 bool TMXReader::readLayerData(const Element* data, TMXLayerInfo* layer) {
-    if (data->FirstChildElement("chunk")) return fail("infinite maps (layer data in chunks) are not supported");
-    std::size_t count = static_cast<std::size_t>(layer->layerSize.width) *
-                        static_cast<std::size_t>(layer->layerSize.height);
+    if (data->FirstChildElement("chunk"))
+        return fail("infinite maps (layer data in chunks) are not supported");
+    std::size_t count =
+        static_cast<std::size_t>(layer->layerSize.width) * static_cast<std::size_t>(layer->layerSize.height);
     if (count > TMXLayerData::kMaxTiles) return fail("the layer has more tiles than allowed");
     std::vector<uint32_t> raw;
     const char* encoding = data->Attribute("encoding");
     if (encoding) {
         const char* body = data->GetText();
-        if (!TMXLayerData::decode(encoding, text(data, "compression"), body ? body : "", count, &raw, &_error)) {
+        if (!TMXLayerData::decode(encoding, text(data, "compression"), body ? body : "", count, &raw,
+                                  &_error)) {
             return false;
         }
     } else {
-        for (const Element* tile = data->FirstChildElement("tile"); tile; tile = tile->NextSiblingElement("tile")) {
+        for (const Element* tile = data->FirstChildElement("tile"); tile;
+             tile = tile->NextSiblingElement("tile")) {
             if (raw.size() == count) return fail("XML layer data holds more tiles than the layer");
             unsigned gid = 0;
             tile->QueryUnsignedAttribute("gid", &gid);
@@ -362,7 +367,8 @@ bool TMXReader::readShape(const Element* e, ValueMap* attributes) {
     (*attributes)[kind] = Value(true);
     if (std::strcmp(kind, "polygon") == 0 || std::strcmp(kind, "polyline") == 0) {
         ValueVector points;
-        if (!parsePoints(shape->Attribute("points"), &points)) return fail(std::string("bad ") + kind + " points");
+        if (!parsePoints(shape->Attribute("points"), &points))
+            return fail(std::string("bad ") + kind + " points");
         (*attributes)["points"] = Value(points);
     }
     return true;
@@ -380,13 +386,15 @@ bool TMXReader::loadTemplate(const std::string& source, ObjectParts* parts) {
     std::string xml = FileUtils::getInstance()->getStringFromFile(path);
     if (xml.empty()) return fail("object template \"" + source + "\" not found (looked for " + path + ")");
     tinyxml2::XMLDocument doc;
-    const Element* root = doc.Parse(xml.data(), xml.size()) == tinyxml2::XML_SUCCESS ? doc.RootElement() : nullptr;
+    const Element* root =
+        doc.Parse(xml.data(), xml.size()) == tinyxml2::XML_SUCCESS ? doc.RootElement() : nullptr;
     const Element* object = root ? root->FirstChildElement("object") : nullptr;
     if (!root || std::strcmp(root->Name(), "template") != 0 || !object) {
         return fail("object template \"" + source + "\" is not a readable template");
     }
     ObjectParts loaded;
-    if (object->Attribute("template")) return fail("object template \"" + source + "\" refers to another template");
+    if (object->Attribute("template"))
+        return fail("object template \"" + source + "\" refers to another template");
     if (!overlayObject(object, &loaded)) return false;
     if (loaded.attributes.count("gid")) {
         const Element* ts = root->FirstChildElement("tileset");
@@ -412,7 +420,8 @@ bool TMXReader::loadTemplate(const std::string& source, ObjectParts* parts) {
 bool TMXReader::readProperties(const Element* owner, ValueMap* out, int depth) {
     const Element* properties = owner->FirstChildElement("properties");
     if (!properties) return true;
-    for (const Element* p = properties->FirstChildElement("property"); p; p = p->NextSiblingElement("property")) {
+    for (const Element* p = properties->FirstChildElement("property"); p;
+         p = p->NextSiblingElement("property")) {
         const char* name = p->Attribute("name");
         if (!name) continue;
         Value value;
@@ -446,7 +455,8 @@ bool TMXReader::readTypedValue(const Element* e, const std::string& type, Value*
         *out = Value(members);
     } else if (type == "list") {
         ValueVector items;
-        for (const Element* item = e->FirstChildElement("item"); item; item = item->NextSiblingElement("item")) {
+        for (const Element* item = e->FirstChildElement("item"); item;
+             item = item->NextSiblingElement("item")) {
             Value v;
             if (!readTypedValue(item, text(item, "type"), &v, depth + 1)) return false;
             items.push_back(std::move(v));

@@ -19,7 +19,9 @@ TMXTiledMap* TMXTiledMap::wrap(TMXMapInfo* info, const std::string& what) {
     return map;
 }
 
-TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) { return wrap(TMXMapInfo::create(tmxFile), tmxFile); }
+TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
+    return wrap(TMXMapInfo::create(tmxFile), tmxFile);
+}
 
 TMXTiledMap* TMXTiledMap::createWithXML(const std::string& xml, const std::string& resourcePath) {
     return wrap(TMXMapInfo::createWithXML(xml, resourcePath), "map text");
@@ -56,7 +58,8 @@ TMXTilesetInfo* TMXTiledMap::getTilesetForGID(uint32_t gid) const {
     uint32_t id = gid & ~TMXLayerInfo::kFlagMask;
     TMXTilesetInfo* found = nullptr;
     for (TMXTilesetInfo* tileset : getTilesets()) {
-        if (id != 0 && tileset->firstGid <= id && (!found || tileset->firstGid >= found->firstGid)) found = tileset;
+        if (id != 0 && tileset->firstGid <= id && (!found || tileset->firstGid >= found->firstGid))
+            found = tileset;
     }
     return found;
 }

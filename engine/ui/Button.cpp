@@ -6,7 +6,9 @@
 namespace eng {
 namespace ui {
 
-Button* Button::create() { return finishCreate(new (std::nothrow) Button()); }
+Button* Button::create() {
+    return finishCreate(new (std::nothrow) Button());
+}
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
                        TextureResType type) {
@@ -34,9 +36,13 @@ void Button::loadTextureNormal(const std::string& name, TextureResType type) {
     updateContentSizeToRender();
 }
 
-void Button::loadTexturePressed(const std::string& name, TextureResType type) { _pressed.load(name, type); }
+void Button::loadTexturePressed(const std::string& name, TextureResType type) {
+    _pressed.load(name, type);
+}
 
-void Button::loadTextureDisabled(const std::string& name, TextureResType type) { _disabled.load(name, type); }
+void Button::loadTextureDisabled(const std::string& name, TextureResType type) {
+    _disabled.load(name, type);
+}
 
 const WidgetImage& Button::getCurrentImage() const {
     if ((!isEnabled() || !isBright()) && !_disabled.empty()) return _disabled;
@@ -44,7 +50,9 @@ const WidgetImage& Button::getCurrentImage() const {
     return _normal;
 }
 
-Widget* Button::makeEmptyCopy() const { return Button::create(); }
+Widget* Button::makeEmptyCopy() const {
+    return Button::create();
+}
 
 void Button::copyStateFrom(const Widget* model) {
     Widget::copyStateFrom(model);

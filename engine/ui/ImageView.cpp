@@ -6,7 +6,9 @@
 namespace eng {
 namespace ui {
 
-ImageView* ImageView::create() { return finishCreate(new (std::nothrow) ImageView()); }
+ImageView* ImageView::create() {
+    return finishCreate(new (std::nothrow) ImageView());
+}
 
 ImageView* ImageView::create(const std::string& name, TextureResType type) {
     ImageView* view = create();
@@ -29,7 +31,9 @@ Size ImageView::getAutoRenderSize() const {
     return _image.empty() ? getContentSize() : _image.getSize();
 }
 
-Widget* ImageView::makeEmptyCopy() const { return ImageView::create(); }
+Widget* ImageView::makeEmptyCopy() const {
+    return ImageView::create();
+}
 
 void ImageView::copyStateFrom(const Widget* model) {
     Widget::copyStateFrom(model);

@@ -20,7 +20,9 @@ Vec2 Layout::positionForCorner(const Node* child, const Vec2& corner) {
     return Vec2(corner.x + anchor.x * e.width, corner.y + anchor.y * e.height);
 }
 
-Layout* Layout::create() { return finishCreate(new (std::nothrow) Layout()); }
+Layout* Layout::create() {
+    return finishCreate(new (std::nothrow) Layout());
+}
 
 bool Layout::init() {
     if (!Widget::init()) return false;
@@ -49,9 +51,13 @@ void Layout::doLayout() {
     }
 }
 
-void Layout::setBackGroundImage(const std::string& name, TextureResType type) { _backgroundImage.load(name, type); }
+void Layout::setBackGroundImage(const std::string& name, TextureResType type) {
+    _backgroundImage.load(name, type);
+}
 
-void Layout::addChild(Node* child) { addChild(child, child ? child->getLocalZOrder() : 0); }
+void Layout::addChild(Node* child) {
+    addChild(child, child ? child->getLocalZOrder() : 0);
+}
 
 void Layout::addChild(Node* child, int localZOrder) {
     Widget::addChild(child, localZOrder);
@@ -73,9 +79,13 @@ void Layout::removeChild(Node* child, bool cleanup) {
     doLayout();
 }
 
-void Layout::onSizeChanged() { doLayout(); }
+void Layout::onSizeChanged() {
+    doLayout();
+}
 
-Widget* Layout::makeEmptyCopy() const { return Layout::create(); }
+Widget* Layout::makeEmptyCopy() const {
+    return Layout::create();
+}
 
 void Layout::copyStateFrom(const Widget* model) {
     Widget::copyStateFrom(model);

@@ -10,7 +10,9 @@
 namespace eng {
 namespace ui {
 
-ListView* ListView::create() { return finishCreate(new (std::nothrow) ListView()); }
+ListView* ListView::create() {
+    return finishCreate(new (std::nothrow) ListView());
+}
 
 bool ListView::init() {
     if (!ScrollView::init()) return false;
@@ -31,7 +33,8 @@ void ListView::setGravity(Gravity gravity) {
     bool horizontalGravity =
         gravity == Gravity::LEFT || gravity == Gravity::RIGHT || gravity == Gravity::CENTER_HORIZONTAL;
     bool vertical = getDirection() == Direction::VERTICAL;
-    if (vertical != horizontalGravity) gravity = vertical ? Gravity::CENTER_HORIZONTAL : Gravity::CENTER_VERTICAL;
+    if (vertical != horizontalGravity)
+        gravity = vertical ? Gravity::CENTER_HORIZONTAL : Gravity::CENTER_VERTICAL;
     _gravity = gravity;
     doLayout();
 }
@@ -41,9 +44,12 @@ void ListView::setItemsMargin(float margin) {
     doLayout();
 }
 
-// ---- Items -------------------------------------------------------------------------------------------------
+// ---- Items
+// -------------------------------------------------------------------------------------------------
 
-void ListView::pushBackCustomItem(Widget* item) { insertCustomItem(item, static_cast<long>(getItems().size())); }
+void ListView::pushBackCustomItem(Widget* item) {
+    insertCustomItem(item, static_cast<long>(getItems().size()));
+}
 
 void ListView::insertCustomItem(Widget* item, long index) {
     if (!item || item->getParent()) {
@@ -69,7 +75,9 @@ void ListView::removeItem(long index) {
     if (item) removeChild(item, true);
 }
 
-void ListView::removeLastItem() { removeItem(static_cast<long>(getItems().size()) - 1); }
+void ListView::removeLastItem() {
+    removeItem(static_cast<long>(getItems().size()) - 1);
+}
 
 void ListView::removeAllItems() {
     Vector<Widget*> items = getItems();
@@ -89,7 +97,9 @@ const Vector<Widget*>& ListView::getItems() const {
     return _items;
 }
 
-long ListView::getIndex(Widget* item) const { return getItems().getIndex(item); }
+long ListView::getIndex(Widget* item) const {
+    return getItems().getIndex(item);
+}
 
 void ListView::dropDetachedItems() const {
     for (std::size_t i = _items.size(); i-- > 0;) {
@@ -97,18 +107,25 @@ void ListView::dropDetachedItems() const {
     }
 }
 
-void ListView::setItemModel(Widget* model) { _model = model; }
+void ListView::setItemModel(Widget* model) {
+    _model = model;
+}
 
-void ListView::pushBackDefaultItem() { insertDefaultItem(static_cast<long>(getItems().size())); }
+void ListView::pushBackDefaultItem() {
+    insertDefaultItem(static_cast<long>(getItems().size()));
+}
 
 void ListView::insertDefaultItem(long index) {
     if (!_model) return;
     insertCustomItem(_model->clone(), index);
 }
 
-// ---- Tree --------------------------------------------------------------------------------------------------
+// ---- Tree
+// --------------------------------------------------------------------------------------------------
 
-void ListView::addChild(Node* child) { addChild(child, child ? child->getLocalZOrder() : 0); }
+void ListView::addChild(Node* child) {
+    addChild(child, child ? child->getLocalZOrder() : 0);
+}
 
 void ListView::addChild(Node* child, int localZOrder) {
     ScrollView::addChild(child, localZOrder);
@@ -131,7 +148,9 @@ void ListView::removeChild(Node* child, bool cleanup) {
     doLayout();
 }
 
-void ListView::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void ListView::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void ListView::removeAllChildrenWithCleanup(bool cleanup) {
     _items.clear();
@@ -139,7 +158,8 @@ void ListView::removeAllChildrenWithCleanup(bool cleanup) {
     doLayout();
 }
 
-// ---- Layout ------------------------------------------------------------------------------------------------
+// ---- Layout
+// ------------------------------------------------------------------------------------------------
 
 void ListView::doLayout() {
     if (!getInnerContainer()) return;
@@ -157,13 +177,15 @@ void ListView::doLayout() {
         Vec2 corner;
         if (vertical) {
             along -= e.height;
-            float x = _gravity == Gravity::LEFT ? 0 : _gravity == Gravity::RIGHT ? inner.width - e.width
-                                                                                : (inner.width - e.width) / 2;
+            float x = _gravity == Gravity::LEFT    ? 0
+                      : _gravity == Gravity::RIGHT ? inner.width - e.width
+                                                   : (inner.width - e.width) / 2;
             corner = Vec2(x, along);
             along -= _itemsMargin;
         } else {
-            float y = _gravity == Gravity::BOTTOM ? 0 : _gravity == Gravity::TOP ? inner.height - e.height
-                                                                                 : (inner.height - e.height) / 2;
+            float y = _gravity == Gravity::BOTTOM ? 0
+                      : _gravity == Gravity::TOP  ? inner.height - e.height
+                                                  : (inner.height - e.height) / 2;
             corner = Vec2(along, y);
             along += e.width + _itemsMargin;
         }
@@ -193,13 +215,17 @@ void ListView::jumpToItem(long index, const Vec2& positionRatioInView, const Vec
     moveInnerTo(offsetForItem(index, positionRatioInView, itemAnchor), 0);
 }
 
-void ListView::scrollToItem(long index, const Vec2& positionRatioInView, const Vec2& itemAnchor, float seconds) {
+void ListView::scrollToItem(long index, const Vec2& positionRatioInView, const Vec2& itemAnchor,
+                            float seconds) {
     moveInnerTo(offsetForItem(index, positionRatioInView, itemAnchor), seconds);
 }
 
-// ---- Clone -------------------------------------------------------------------------------------------------
+// ---- Clone
+// -------------------------------------------------------------------------------------------------
 
-Widget* ListView::makeEmptyCopy() const { return ListView::create(); }
+Widget* ListView::makeEmptyCopy() const {
+    return ListView::create();
+}
 
 void ListView::copyStateFrom(const Widget* model) {
     ScrollView::copyStateFrom(model);
@@ -215,7 +241,8 @@ void ListView::copyChildrenFrom(const Widget* model) {
     for (Node* child : list->getInnerContainer()->getChildren()) {
         auto* widget = dynamic_cast<Widget*>(child);
         if (widget && items.contains(widget)) continue;
-        if (Node* copy = NodeCloner::clone(child)) getInnerContainer()->addChild(copy, child->getLocalZOrder());
+        if (Node* copy = NodeCloner::clone(child))
+            getInnerContainer()->addChild(copy, child->getLocalZOrder());
     }
     for (Widget* item : items) pushBackCustomItem(item->clone());
 }

@@ -66,7 +66,8 @@ public:
 
     // Moves the container so that the item's point at itemAnchor (0..1 of its box) lands at
     // positionRatioInView (0..1 of the view), within range; scrollToItem does it over `seconds`.
-    void jumpToItem(long index, const Vec2& positionRatioInView = Vec2(0, 1), const Vec2& itemAnchor = Vec2(0, 1));
+    void jumpToItem(long index, const Vec2& positionRatioInView = Vec2(0, 1),
+                    const Vec2& itemAnchor = Vec2(0, 1));
     void scrollToItem(long index, const Vec2& positionRatioInView, const Vec2& itemAnchor, float seconds);
 
 protected:

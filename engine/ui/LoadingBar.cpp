@@ -9,7 +9,9 @@
 namespace eng {
 namespace ui {
 
-LoadingBar* LoadingBar::create() { return finishCreate(new (std::nothrow) LoadingBar()); }
+LoadingBar* LoadingBar::create() {
+    return finishCreate(new (std::nothrow) LoadingBar());
+}
 
 LoadingBar* LoadingBar::create(const std::string& name, TextureResType type, float percent) {
     LoadingBar* bar = create();
@@ -40,7 +42,9 @@ Rect LoadingBar::getFilledRect() const {
     return Rect(x, 0, width, size.height);
 }
 
-Widget* LoadingBar::makeEmptyCopy() const { return LoadingBar::create(); }
+Widget* LoadingBar::makeEmptyCopy() const {
+    return LoadingBar::create();
+}
 
 void LoadingBar::copyStateFrom(const Widget* model) {
     Widget::copyStateFrom(model);

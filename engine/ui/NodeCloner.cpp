@@ -15,7 +15,8 @@ Sprite* cloneSprite(const Sprite* model) {
     if (model->getSpriteFrame()) {
         copy = Sprite::createWithSpriteFrame(model->getSpriteFrame());
     } else if (model->getTexture()) {
-        copy = Sprite::createWithTexture(model->getTexture(), model->getTextureRect(), model->isTextureRectRotated());
+        copy = Sprite::createWithTexture(model->getTexture(), model->getTextureRect(),
+                                         model->isTextureRectRotated());
     }
     if (!copy) copy = Sprite::create();
     if (!copy) return nullptr;

@@ -10,7 +10,9 @@
 namespace eng {
 namespace ui {
 
-PageView* PageView::create() { return finishCreate(new (std::nothrow) PageView()); }
+PageView* PageView::create() {
+    return finishCreate(new (std::nothrow) PageView());
+}
 
 bool PageView::init() {
     if (!ScrollView::init()) return false;
@@ -18,7 +20,9 @@ bool PageView::init() {
     return true;
 }
 
-void PageView::addPage(Widget* page) { insertPage(page, static_cast<long>(_pages.size())); }
+void PageView::addPage(Widget* page) {
+    insertPage(page, static_cast<long>(_pages.size()));
+}
 
 void PageView::insertPage(Widget* page, long index) {
     if (!page || page->getParent()) {
@@ -76,9 +80,13 @@ Widget* PageView::getItem(long index) const {
     return _pages.at(static_cast<std::size_t>(index));
 }
 
-void PageView::setCurrentPageIndex(long index) { changeCurrent(index, 0); }
+void PageView::setCurrentPageIndex(long index) {
+    changeCurrent(index, 0);
+}
 
-void PageView::scrollToPage(long index, float seconds) { changeCurrent(index, seconds); }
+void PageView::scrollToPage(long index, float seconds) {
+    changeCurrent(index, seconds);
+}
 
 void PageView::changeCurrent(long index, float seconds) {
     if (_pages.empty()) return;
@@ -120,14 +128,17 @@ void PageView::onDragEnded(const Vec2& totalDelta) {
     scrollToPage(target);
 }
 
-Widget* PageView::makeEmptyCopy() const { return PageView::create(); }
+Widget* PageView::makeEmptyCopy() const {
+    return PageView::create();
+}
 
 void PageView::copyChildrenFrom(const Widget* model) {
     const auto* view = static_cast<const PageView*>(model);
     for (Node* child : view->getInnerContainer()->getChildren()) {
         auto* widget = dynamic_cast<Widget*>(child);
         if (widget && view->_pages.contains(widget)) continue;
-        if (Node* copy = NodeCloner::clone(child)) getInnerContainer()->addChild(copy, child->getLocalZOrder());
+        if (Node* copy = NodeCloner::clone(child))
+            getInnerContainer()->addChild(copy, child->getLocalZOrder());
     }
     for (Widget* page : view->_pages) addPage(page->clone());
     if (view->_current >= 0) setCurrentPageIndex(view->_current);

@@ -14,7 +14,9 @@
 namespace eng {
 namespace ui {
 
-ScrollView* ScrollView::create() { return finishCreate(new (std::nothrow) ScrollView()); }
+ScrollView* ScrollView::create() {
+    return finishCreate(new (std::nothrow) ScrollView());
+}
 
 bool ScrollView::init() {
     if (!Layout::init()) return false;
@@ -27,9 +29,12 @@ bool ScrollView::init() {
     return true;
 }
 
-// ---- Geometry ----------------------------------------------------------------------------------------------
+// ---- Geometry
+// ----------------------------------------------------------------------------------------------
 
-float ScrollView::minOffsetX() const { return std::min(0.0f, getContentSize().width - _inner->getContentSize().width); }
+float ScrollView::minOffsetX() const {
+    return std::min(0.0f, getContentSize().width - _inner->getContentSize().width);
+}
 
 float ScrollView::minOffsetY() const {
     return std::min(0.0f, getContentSize().height - _inner->getContentSize().height);
@@ -44,7 +49,8 @@ void ScrollView::setInnerContainerSize(const Size& size) {
     if (!_inner) return;
     // Keep the distance scrolled down from the top and across from the left, measured in the view as it
     // was when the offset was last set.
-    float fromTop = _inner->getPositionY() - std::min(0.0f, _offsetView.height - _inner->getContentSize().height);
+    float fromTop =
+        _inner->getPositionY() - std::min(0.0f, _offsetView.height - _inner->getContentSize().height);
     float fromLeft = _inner->getPositionX();
     const Size& view = getContentSize();
     _offsetView = view;
@@ -52,13 +58,21 @@ void ScrollView::setInnerContainerSize(const Size& size) {
     _inner->setPosition(clampOffset(Vec2(fromLeft, minOffsetY() + fromTop)));
 }
 
-const Size& ScrollView::getInnerContainerSize() const { return _inner->getContentSize(); }
+const Size& ScrollView::getInnerContainerSize() const {
+    return _inner->getContentSize();
+}
 
-void ScrollView::setInnerContainerPosition(const Vec2& position) { moveInnerTo(position, 0); }
+void ScrollView::setInnerContainerPosition(const Vec2& position) {
+    moveInnerTo(position, 0);
+}
 
-const Vec2& ScrollView::getInnerContainerPosition() const { return _inner->getPosition(); }
+const Vec2& ScrollView::getInnerContainerPosition() const {
+    return _inner->getPosition();
+}
 
-void ScrollView::onSizeChanged() { setInnerContainerSize(_innerRequest); }
+void ScrollView::onSizeChanged() {
+    setInnerContainerSize(_innerRequest);
+}
 
 Vec2 ScrollView::offsetForPercent(const Vec2& percent) const {
     float px = std::clamp(percent.x, 0.0f, 100.0f) / 100.0f;
@@ -66,17 +80,35 @@ Vec2 ScrollView::offsetForPercent(const Vec2& percent) const {
     return Vec2(minOffsetX() * px, minOffsetY() * (1 - py));
 }
 
-void ScrollView::jumpToTop() { moveInnerTo(Vec2(_inner->getPositionX(), minOffsetY()), 0); }
-void ScrollView::jumpToBottom() { moveInnerTo(Vec2(_inner->getPositionX(), 0), 0); }
-void ScrollView::jumpToLeft() { moveInnerTo(Vec2(0, _inner->getPositionY()), 0); }
-void ScrollView::jumpToRight() { moveInnerTo(Vec2(minOffsetX(), _inner->getPositionY()), 0); }
+void ScrollView::jumpToTop() {
+    moveInnerTo(Vec2(_inner->getPositionX(), minOffsetY()), 0);
+}
+void ScrollView::jumpToBottom() {
+    moveInnerTo(Vec2(_inner->getPositionX(), 0), 0);
+}
+void ScrollView::jumpToLeft() {
+    moveInnerTo(Vec2(0, _inner->getPositionY()), 0);
+}
+void ScrollView::jumpToRight() {
+    moveInnerTo(Vec2(minOffsetX(), _inner->getPositionY()), 0);
+}
 
-void ScrollView::jumpToPercentVertical(float percent) { scrollToPercentVertical(percent, 0); }
-void ScrollView::jumpToPercentHorizontal(float percent) { scrollToPercentHorizontal(percent, 0); }
-void ScrollView::jumpToPercentBothDirection(const Vec2& percent) { scrollToPercentBothDirection(percent, 0); }
+void ScrollView::jumpToPercentVertical(float percent) {
+    scrollToPercentVertical(percent, 0);
+}
+void ScrollView::jumpToPercentHorizontal(float percent) {
+    scrollToPercentHorizontal(percent, 0);
+}
+void ScrollView::jumpToPercentBothDirection(const Vec2& percent) {
+    scrollToPercentBothDirection(percent, 0);
+}
 
-void ScrollView::scrollToTop(float seconds) { moveInnerTo(Vec2(_inner->getPositionX(), minOffsetY()), seconds); }
-void ScrollView::scrollToBottom(float seconds) { moveInnerTo(Vec2(_inner->getPositionX(), 0), seconds); }
+void ScrollView::scrollToTop(float seconds) {
+    moveInnerTo(Vec2(_inner->getPositionX(), minOffsetY()), seconds);
+}
+void ScrollView::scrollToBottom(float seconds) {
+    moveInnerTo(Vec2(_inner->getPositionX(), 0), seconds);
+}
 
 void ScrollView::scrollToPercentVertical(float percent, float seconds) {
     moveInnerTo(Vec2(_inner->getPositionX(), offsetForPercent(Vec2(0, percent)).y), seconds);
@@ -113,7 +145,8 @@ void ScrollView::notify(EventType type) {
     callback(this, type);
 }
 
-// ---- Dragging ----------------------------------------------------------------------------------------------
+// ---- Dragging
+// ----------------------------------------------------------------------------------------------
 
 void ScrollView::beginDrag(const Vec2& location) {
     _dragStart = _dragLast = location;
@@ -189,11 +222,18 @@ void ScrollView::handleChildTouch(TouchEventType type, Widget* sender, Touch* to
     }
 }
 
-// ---- Tree forwarding ---------------------------------------------------------------------------------------
+// ---- Tree forwarding
+// ---------------------------------------------------------------------------------------
 
-void ScrollView::addChild(Node* child) { _inner->addChild(child); }
-void ScrollView::addChild(Node* child, int localZOrder) { _inner->addChild(child, localZOrder); }
-void ScrollView::addChild(Node* child, int localZOrder, int tag) { _inner->addChild(child, localZOrder, tag); }
+void ScrollView::addChild(Node* child) {
+    _inner->addChild(child);
+}
+void ScrollView::addChild(Node* child, int localZOrder) {
+    _inner->addChild(child, localZOrder);
+}
+void ScrollView::addChild(Node* child, int localZOrder, int tag) {
+    _inner->addChild(child, localZOrder, tag);
+}
 
 void ScrollView::addChild(Node* child, int localZOrder, const std::string& name) {
     _inner->addChild(child, localZOrder, name);
@@ -203,10 +243,18 @@ void ScrollView::removeChild(Node* child, bool cleanup) {
     if (child != _inner) _inner->removeChild(child, cleanup);
 }
 
-void ScrollView::removeAllChildren() { _inner->removeAllChildren(); }
-void ScrollView::removeAllChildrenWithCleanup(bool cleanup) { _inner->removeAllChildrenWithCleanup(cleanup); }
-Node* ScrollView::getChildByName(const std::string& name) const { return _inner->getChildByName(name); }
-Node* ScrollView::getChildByTag(int tag) const { return _inner->getChildByTag(tag); }
+void ScrollView::removeAllChildren() {
+    _inner->removeAllChildren();
+}
+void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
+    _inner->removeAllChildrenWithCleanup(cleanup);
+}
+Node* ScrollView::getChildByName(const std::string& name) const {
+    return _inner->getChildByName(name);
+}
+Node* ScrollView::getChildByTag(int tag) const {
+    return _inner->getChildByTag(tag);
+}
 
 void ScrollView::removeChildByName(const std::string& name, bool cleanup) {
     if (Node* child = _inner->getChildByName(name)) _inner->removeChild(child, cleanup);
@@ -216,12 +264,19 @@ void ScrollView::removeChildByTag(int tag, bool cleanup) {
     if (Node* child = _inner->getChildByTag(tag)) _inner->removeChild(child, cleanup);
 }
 
-const Vector<Node*>& ScrollView::getChildren() const { return _inner->getChildren(); }
-std::size_t ScrollView::getChildrenCount() const { return _inner->getChildrenCount(); }
+const Vector<Node*>& ScrollView::getChildren() const {
+    return _inner->getChildren();
+}
+std::size_t ScrollView::getChildrenCount() const {
+    return _inner->getChildrenCount();
+}
 
-// ---- Clone -------------------------------------------------------------------------------------------------
+// ---- Clone
+// -------------------------------------------------------------------------------------------------
 
-Widget* ScrollView::makeEmptyCopy() const { return ScrollView::create(); }
+Widget* ScrollView::makeEmptyCopy() const {
+    return ScrollView::create();
+}
 
 void ScrollView::copyStateFrom(const Widget* model) {
     Layout::copyStateFrom(model);

@@ -6,7 +6,9 @@
 namespace eng {
 namespace ui {
 
-Text* Text::create() { return finishCreate(new (std::nothrow) Text()); }
+Text* Text::create() {
+    return finishCreate(new (std::nothrow) Text());
+}
 
 Text* Text::create(const std::string& text, const std::string& fontName, float fontSize) {
     Text* label = create();
@@ -28,7 +30,9 @@ void Text::setString(const std::string& text) {
     updateContentSizeToRender();
 }
 
-std::size_t Text::getStringLength() const { return Font::decodeUtf8(_text).size(); }
+std::size_t Text::getStringLength() const {
+    return Font::decodeUtf8(_text).size();
+}
 
 void Text::setFontSize(float size) {
     _fontSize = size;
@@ -47,7 +51,9 @@ void Text::setTextAreaSize(const Size& size) {
     if (hasArea) setContentSize(size);
 }
 
-Font* Text::getFont() const { return Font::get(_fontName); }
+Font* Text::getFont() const {
+    return Font::get(_fontName);
+}
 
 TextLayout Text::getTextLayout() const {
     TextLayout layout;
@@ -57,9 +63,13 @@ TextLayout Text::getTextLayout() const {
     return layout;
 }
 
-Size Text::getAutoRenderSize() const { return getFont()->measure(_text, _fontSize); }
+Size Text::getAutoRenderSize() const {
+    return getFont()->measure(_text, _fontSize);
+}
 
-Widget* Text::makeEmptyCopy() const { return Text::create(); }
+Widget* Text::makeEmptyCopy() const {
+    return Text::create();
+}
 
 void Text::copyStateFrom(const Widget* model) {
     Widget::copyStateFrom(model);

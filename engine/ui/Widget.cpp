@@ -17,7 +17,9 @@ Widget::Widget() = default;
 // The touch listener is bound to this node: Node's destructor takes it out of the dispatcher.
 Widget::~Widget() = default;
 
-Widget* Widget::create() { return finishCreate(new (std::nothrow) Widget()); }
+Widget* Widget::create() {
+    return finishCreate(new (std::nothrow) Widget());
+}
 
 bool Widget::init() {
     if (!Node::init()) return false;
@@ -38,7 +40,8 @@ void Widget::setTouchEnabled(bool enabled) {
     _touchEnabled = enabled;
     EventDispatcher* dispatcher = getEventDispatcher();
     if (!enabled) {
-        if (_touchListener && _touchListener->isRegistered()) dispatcher->removeEventListener(_touchListener.get());
+        if (_touchListener && _touchListener->isRegistered())
+            dispatcher->removeEventListener(_touchListener.get());
         _touchListener.reset();
         _touchClaimed = false;
         return;
@@ -106,7 +109,8 @@ void Widget::updateContentSizeToRender() {
     onSizeChanged();
 }
 
-// ---- Touches -----------------------------------------------------------------------------------------------
+// ---- Touches
+// -----------------------------------------------------------------------------------------------
 
 bool Widget::onTouchBegan(Touch* touch, Event*) {
     // One touch at a time: a second finger on a pressed widget goes to the listeners below.
@@ -128,7 +132,8 @@ void Widget::onTouchMoved(Touch* touch, Event*) {
     RefPtr<Widget> keep(this);
     _touchMovePosition = touch->getLocation();
     propagateToScrollParent(TouchEventType::MOVED, touch);
-    setHighlighted(!_touchStolen && hitTest(_touchMovePosition) && clippingAncestorsContain(_touchMovePosition));
+    setHighlighted(!_touchStolen && hitTest(_touchMovePosition) &&
+                   clippingAncestorsContain(_touchMovePosition));
     dispatchTouchEvent(TouchEventType::MOVED);
 }
 
@@ -186,7 +191,8 @@ void Widget::onExit() {
     Node::onExit();
 }
 
-// ---- Clone -------------------------------------------------------------------------------------------------
+// ---- Clone
+// -------------------------------------------------------------------------------------------------
 
 Widget* Widget::clone() const {
     Widget* copy = makeEmptyCopy();
@@ -196,7 +202,9 @@ Widget* Widget::clone() const {
     return copy;
 }
 
-Widget* Widget::makeEmptyCopy() const { return Widget::create(); }
+Widget* Widget::makeEmptyCopy() const {
+    return Widget::create();
+}
 
 void Widget::copyProperties(const Widget* model) {
     NodeCloner::copyNodeProperties(model, this);
@@ -214,7 +222,9 @@ void Widget::copyStateFrom(const Widget* model) {
     setTouchEnabled(model->_touchEnabled);
 }
 
-void Widget::copyChildrenFrom(const Widget* model) { NodeCloner::cloneChildren(model, this); }
+void Widget::copyChildrenFrom(const Widget* model) {
+    NodeCloner::cloneChildren(model, this);
+}
 
 }  // namespace ui
 }  // namespace eng

@@ -20,7 +20,8 @@ bool WidgetImage::load(const std::string& name, TextureResType type) {
         _texture = TextureCache::getInstance()->addImage(name);
     }
     if (empty()) {
-        log("Widget: no %s '%s'", type == TextureResType::PLIST ? "sprite frame" : "image file", name.c_str());
+        log("Widget: no %s '%s'", type == TextureResType::PLIST ? "sprite frame" : "image file",
+            name.c_str());
         return false;
     }
     return true;

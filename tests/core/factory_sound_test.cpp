@@ -141,7 +141,8 @@ TEST_F(FactoryTest, TiledMapsAreSharedAndParsedOnce) {
     eng::AutoreleasePool::getInstance()->clear();
     EXPECT_EQ(map->getMapSize().width, 80);
     EXPECT_EQ(factory->getTmx("maps/none.tmx"), nullptr);
-    coretest::writeFile(root + "maps/none.tmx", coretest::readFile(std::string(DEADHOLM_RESOURCES_DIR) + "/maps/map1.tmx"));
+    coretest::writeFile(root + "maps/none.tmx",
+                        coretest::readFile(std::string(DEADHOLM_RESOURCES_DIR) + "/maps/map1.tmx"));
     EXPECT_EQ(factory->getTmx("maps/none.tmx"), nullptr);
     EXPECT_FALSE(factory->addTmx("maps/absent.tmx"));
     EXPECT_TRUE(factory->addTmx("maps/none.tmx"));
@@ -202,7 +203,8 @@ TEST_F(SoundTest, MusicIsRecordedStoppedAndSwitched) {
     sound->PlayMusicF("sfx/win.mp3");
     ASSERT_EQ(sound->getMusicIds().size(), 2u);
     sound->StopMusic();
-    for (int id : sound->getMusicIds()) EXPECT_EQ(eng::AudioEngine::getState(id), eng::AudioEngine::AudioState::ERROR);
+    for (int id : sound->getMusicIds())
+        EXPECT_EQ(eng::AudioEngine::getState(id), eng::AudioEngine::AudioState::ERROR);
     sound->PlayMusicF("sfx/bg_music.mp3", true);
     int playing = sound->getMusicIds().back();
     sound->MusicOnOff();

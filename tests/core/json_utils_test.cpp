@@ -30,8 +30,8 @@ TEST(JsonWrite, ScalarsArraysAndMaps) {
 }
 
 TEST(JsonWrite, TextsAreEscapedAndReadBackTheSame) {
-    const std::string texts[] = {"quote \" here", "back\\slash", "line\nbreak\ttab", std::string("ctl\x01\x1f", 5),
-                                 "caf\xc3\xa9"};
+    const std::string texts[] = {"quote \" here", "back\\slash", "line\nbreak\ttab",
+                                 std::string("ctl\x01\x1f", 5), "caf\xc3\xa9"};
     for (const std::string& text : texts) {
         std::string json = JsonUtils::toJsonString(eng::ValueVector{Value(text)});
         eng::ValueVector back = JsonUtils::getValueVectorFromJsonString(json);
@@ -43,7 +43,8 @@ TEST(JsonWrite, TextsAreEscapedAndReadBackTheSame) {
 
 TEST(JsonRead, NumberKindsAndContainers) {
     eng::ValueVector v = JsonUtils::getValueVectorFromJsonString(
-        "[1, 2.5, 3000000000, 4294967296, \"s\", null, {}, -9223372036854775808, 18446744073709551615, true]");
+        "[1, 2.5, 3000000000, 4294967296, \"s\", null, {}, -9223372036854775808, 18446744073709551615, "
+        "true]");
     ASSERT_EQ(v.size(), 10u);
     EXPECT_EQ(v[0].getType(), Value::Type::INTEGER);
     EXPECT_EQ(v[0].asInt(), 1);
@@ -109,7 +110,8 @@ TEST(JsonPretty, DeepInputStaysBounded) {
 std::vector<std::filesystem::path> suiteFiles() {
     std::vector<std::filesystem::path> files;
     for (const char* sub : {"/jsontestsuite/test_parsing", "/jsontestsuite/test_transform"}) {
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(DEADHOLM_TESTDATA_DIR) + sub)) {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::string(DEADHOLM_TESTDATA_DIR) + sub)) {
             if (entry.path().extension() == ".json") files.push_back(entry.path());
         }
     }
@@ -142,11 +144,21 @@ TEST(JsonSuite, DataLoadersSurviveEveryFile) {
     eng::FileUtils* fileUtils = eng::FileUtils::getInstance();
     fileUtils->setResourceRoot(root);
     fileUtils->setSearchPaths({});
-    const char* tables[] = {"dataWeponDefault.json", "weaponUpgrade.json", "dataPlayerDefault.json",
-                            "recommend.json",       "textDefine.json",    "boots.json",
-                            "todayTask.json",       "coinData.json",      "achievement.json",
-                            "unlockCity.json",      "story.json",         "missionName.json",
-                            "gift.json",            "characterUpgrade.json", "meno/meno1.json"};
+    const char* tables[] = {"dataWeponDefault.json",
+                            "weaponUpgrade.json",
+                            "dataPlayerDefault.json",
+                            "recommend.json",
+                            "textDefine.json",
+                            "boots.json",
+                            "todayTask.json",
+                            "coinData.json",
+                            "achievement.json",
+                            "unlockCity.json",
+                            "story.json",
+                            "missionName.json",
+                            "gift.json",
+                            "characterUpgrade.json",
+                            "meno/meno1.json"};
     MyData* data = MyData::getInstance();
     for (const auto& file : suiteFiles()) {
         std::string text = coretest::readFile(file.string());

@@ -1,9 +1,11 @@
-// Kit and VisibleRect: ratio classes, slot lists, replacement, clock texts, random ranges, the cached visible rect.
+// Kit and VisibleRect: ratio classes, slot lists, replacement, clock texts, random ranges, the cached visible
+// rect.
+#include "core/Kit.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "core/Kit.h"
 #include "core/VisibleRect.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/GLView.h"
@@ -15,11 +17,23 @@ TEST(Kit, RatioClassesAreTheExactFloats) {
         float w, h, ratio;
     };
     const Case cases[] = {
-        {1280, 720, 1.777f}, {1280, 800, 1.6f},   {1024, 768, 1.333f}, {960, 640, 1.5f},
-        {800, 480, 1.666f},  {2160, 1080, 2.0f},  {720, 1280, 1.777f}, {100, 100, 1.0f},
+        {1280, 720, 1.777f},
+        {1280, 800, 1.6f},
+        {1024, 768, 1.333f},
+        {960, 640, 1.5f},
+        {800, 480, 1.666f},
+        {2160, 1080, 2.0f},
+        {720, 1280, 1.777f},
+        {100, 100, 1.0f},
         // The single-precision quotient lies a hair off the decimal bounds, which decides these.
-        {143, 100, 1.333f},  {153, 100, 1.5f},    {163, 100, 1.6f},    {171, 100, 1.777f},
-        {185, 100, 1.85f},   {128, 100, 1.28f},   {150, 100, 1.5f},    {170, 100, 1.7f},
+        {143, 100, 1.333f},
+        {153, 100, 1.5f},
+        {163, 100, 1.6f},
+        {171, 100, 1.777f},
+        {185, 100, 1.85f},
+        {128, 100, 1.28f},
+        {150, 100, 1.5f},
+        {170, 100, 1.7f},
     };
     for (const Case& c : cases) EXPECT_EQ(Kit::ratioClassOf(c.w, c.h), c.ratio) << c.w << "x" << c.h;
 }

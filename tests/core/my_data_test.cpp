@@ -25,7 +25,9 @@ protected:
         data->resetForTesting();
         std::filesystem::remove_all(root);
     }
-    void put(const std::string& name, const std::string& json) { coretest::writeFile(root + "res/" + name, json); }
+    void put(const std::string& name, const std::string& json) {
+        coretest::writeFile(root + "res/" + name, json);
+    }
 
     std::string root;
     MyData* data = nullptr;

@@ -1,6 +1,5 @@
 // The saved-progress store: typed rules, whole-store operations, two processes on one folder, and faults.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -9,9 +8,9 @@
 #include <map>
 
 #include "core/SaveLoadData.h"
-#include "engine/io/Log.h"
 #include "core/SaveXml.h"
 #include "core/core_fixture.h"
+#include "engine/io/Log.h"
 #include "services/RkUtils.h"
 
 namespace {
@@ -106,8 +105,8 @@ TEST_F(SaveLoadDataTest, ValueTextsFollowTheStoredForms) {
         float asFloat;
     };
     const Case cases[] = {
-        {"yes", true, 0, 0},      {"Yes", true, 0, 0},     {"true", true, 0, 0},   {"True", true, 0, 0},
-        {"YES", false, 0, 0},     {"1", false, 1, 1},      {"12abc", false, 12, 12}, {"", false, 0, 0},
+        {"yes", true, 0, 0},          {"Yes", true, 0, 0},  {"true", true, 0, 0},     {"True", true, 0, 0},
+        {"YES", false, 0, 0},         {"1", false, 1, 1},   {"12abc", false, 12, 12}, {"", false, 0, 0},
         {"-3.75", false, -3, -3.75f}, {"abc", false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -189,7 +188,9 @@ TEST_F(SaveLoadDataTest, RefreshDropsChangesSinceTheLastSave) {
 }
 
 TEST_F(SaveLoadDataTest, ResetDeletesTheKnownKeysAndEmptiesTheStore) {
-    coretest::writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ra_vav>\n    <junk>not base64</junk>\n</ra_vav>\n");
+    coretest::writeFile(
+        path,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ra_vav>\n    <junk>not base64</junk>\n</ra_vav>\n");
     SaveLoadData::LoadAll();
     SaveLoadData::saveTotalCoin(5);
     SaveLoadData::saveItem("boost_car", 2);
@@ -204,9 +205,13 @@ TEST_F(SaveLoadDataTest, ResetDeletesTheKnownKeysAndEmptiesTheStore) {
 
 TEST_F(SaveLoadDataTest, UndecodableEntriesReadAsAbsentAndAreReported) {
     eng::LogRecord::clear();
-    coretest::writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ra_vav>\n    <pg_coin>12</pg_coin>\n"
-                              "    <pg_money>" + RkUtils::getInstance()->compress("8") + "</pg_money>\n"
-                              "    <pg_empty>" + RkUtils::getInstance()->compress("") + "</pg_empty>\n</ra_vav>\n");
+    coretest::writeFile(path,
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ra_vav>\n    <pg_coin>12</pg_coin>\n"
+                        "    <pg_money>" +
+                            RkUtils::getInstance()->compress("8") +
+                            "</pg_money>\n"
+                            "    <pg_empty>" +
+                            RkUtils::getInstance()->compress("") + "</pg_empty>\n</ra_vav>\n");
     SaveLoadData::LoadAll();
     EXPECT_EQ(SaveLoadData::loadTotalCoin(-1), -1);
     EXPECT_EQ(SaveLoadData::loadTotalMoney(-1), 8);
@@ -268,7 +273,8 @@ TEST_F(SaveLoadDataTest, TwoProcessesShareTheSaveFile) {
         bool ok = SaveLoadData::loadTotalCoin(0) == 1234 && SaveLoadData::loadNumberBullet(0) == 200 &&
                   SaveLoadData::loadFloat("jkhjkh2456j33333", 0) == 0.46f &&
                   SaveLoadData::loadWeaponSelected(1, "") == "0,colt,1,shotgun" &&
-                  SaveLoadData::loadBool("con_me_no_chu_0", false) && SaveLoadData::loadInteger("9lives", 0) == 9;
+                  SaveLoadData::loadBool("con_me_no_chu_0", false) &&
+                  SaveLoadData::loadInteger("9lives", 0) == 9;
         return ok ? 0 : 1;
     });
     EXPECT_EQ(second, 0);
@@ -418,7 +424,8 @@ TEST_F(SaveLoadDataTest, ProcessKilledDuringSavesLeavesTheLastCompleteSave) {
     }
     ::close(pipeFds[1]);
     int acknowledged = 0;
-    while (acknowledged < 5 && ::read(pipeFds[0], &acknowledged, sizeof acknowledged) == sizeof acknowledged) {
+    while (acknowledged < 5 &&
+           ::read(pipeFds[0], &acknowledged, sizeof acknowledged) == sizeof acknowledged) {
     }
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);

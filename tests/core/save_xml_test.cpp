@@ -1,4 +1,5 @@
-// The XML save file: its exact print form, digit-leading names, duplicates, checked keys and repair of bad files.
+// The XML save file: its exact print form, digit-leading names, duplicates, checked keys and repair of bad
+// files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,7 +65,8 @@ TEST_F(SaveXmlTest, ForeignFileWithDigitLeadingNamesCommentsAndCdataReadsWhole) 
 }
 
 TEST_F(SaveXmlTest, DuplicateKeyReadsLaterAndAWriteLeavesOneElement) {
-    coretest::writeFile(path, std::string(kDeclaration) + "<ra_vav>\n    <a>1</a>\n    <b>x</b>\n    <a>2</a>\n</ra_vav>\n");
+    coretest::writeFile(
+        path, std::string(kDeclaration) + "<ra_vav>\n    <a>1</a>\n    <b>x</b>\n    <a>2</a>\n</ra_vav>\n");
     SaveXml* xml = SaveXml::getInstance();
     EXPECT_EQ(SaveXml::LoadAll().at("a"), "2");
     EXPECT_EQ(xml->getStringForKey("a"), "1");
@@ -116,9 +118,11 @@ TEST_F(SaveXmlTest, KeysThatAreNotElementNamesAreRefused) {
         bool valid;
     };
     const Case cases[] = {
-        {"coin", true},    {"1abc", true},     {"_x", true},       {":x", true},        {"a-b.c", true},
-        {"\xc3\xa9t\xc3\xa9", true}, {"", false}, {"a b", false}, {"-a", false},       {".a", false},
-        {"a<b", false},    {"a&b", false},     {"a\"b", false},    {"a/b", false},      {"a=b", false},
+        {"coin", true},  {"1abc", true},  {"_x", true},
+        {":x", true},    {"a-b.c", true}, {"\xc3\xa9t\xc3\xa9", true},
+        {"", false},     {"a b", false},  {"-a", false},
+        {".a", false},   {"a<b", false},  {"a&b", false},
+        {"a\"b", false}, {"a/b", false},  {"a=b", false},
     };
     SaveXml* xml = SaveXml::getInstance();
     for (const Case& c : cases) {

@@ -1,4 +1,5 @@
-// Text conversions: the stored forms of values, points against the view's frame, colours, blends, splitting, logs.
+// Text conversions: the stored forms of values, points against the view's frame, colours, blends, splitting,
+// logs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,12 +45,16 @@ TEST(TextConvert, TextToValue) {
         const char* text;
         bool value;
     };
-    const BoolCase flags[] = {{"true", true}, {"True", true}, {"yes", true}, {"Yes", true}, {"YES", false},
-                              {"TRUE", false}, {"1", false}, {"yes ", false}, {"", false}};
+    const BoolCase flags[] = {{"true", true},  {"True", true}, {"yes", true},   {"Yes", true}, {"YES", false},
+                              {"TRUE", false}, {"1", false},   {"yes ", false}, {"", false}};
     for (const BoolCase& c : flags) EXPECT_EQ(strTo<bool>(c.text), c.value) << c.text;
 
-    const std::pair<const char*, int> ints[] = {{"", 0}, {"12abc", 12}, {"abc", 0}, {"  -7", -7},
-                                                {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN}};
+    const std::pair<const char*, int> ints[] = {{"", 0},
+                                                {"12abc", 12},
+                                                {"abc", 0},
+                                                {"  -7", -7},
+                                                {"99999999999", INT32_MAX},
+                                                {"-99999999999", INT32_MIN}};
     for (const auto& c : ints) EXPECT_EQ(strTo<int32_t>(c.first), c.second) << c.first;
 
     EXPECT_EQ(strTo<uint32_t>("-1"), 4294967295u);
@@ -66,10 +71,18 @@ TEST(TextConvert, PointsAgainstAFrame) {
         eng::Vec2 point;
     };
     const Case cases[] = {
-        {"12.00x-3.50", {12, -3.5f}},   {"12", {0, 0}},          {"x5", {0, 5}},
-        {"frame:0.5x0.5", {640, 360}},  {"righttop:-10x-20", {1270, 700}}, {"halfbottom:0x30", {640, 30}},
-        {"right:frame:-0.1x0", {1152, 0}}, {"top:1x2", {1, 722}}, {"halftop:0x0", {640, 720}},
-        {"lefthalf:5x0", {5, 360}},     {"righthalf:0x0", {1280, 360}}, {"right:1x1", {1281, 1}},
+        {"12.00x-3.50", {12, -3.5f}},
+        {"12", {0, 0}},
+        {"x5", {0, 5}},
+        {"frame:0.5x0.5", {640, 360}},
+        {"righttop:-10x-20", {1270, 700}},
+        {"halfbottom:0x30", {640, 30}},
+        {"right:frame:-0.1x0", {1152, 0}},
+        {"top:1x2", {1, 722}},
+        {"halftop:0x0", {640, 720}},
+        {"lefthalf:5x0", {5, 360}},
+        {"righthalf:0x0", {1280, 360}},
+        {"right:1x1", {1281, 1}},
     };
     for (const Case& c : cases) {
         eng::Vec2 p = strToPoint(c.text, frame);
@@ -106,9 +119,12 @@ TEST(TextConvert, RectanglesColoursAndBlends) {
         const char* name;
         eng::BlendFunc blend;
     };
-    const BlendCase blends[] = {{"additive", {0x302, 1}}, {"alphapremultiplied", {1, 0x303}},
-                                {"alphanonpremultiplied", {0x302, 0x303}}, {"disable", {1, 0}},
-                                {"Additive", {1, 0}}, {"", {1, 0}}};
+    const BlendCase blends[] = {{"additive", {0x302, 1}},
+                                {"alphapremultiplied", {1, 0x303}},
+                                {"alphanonpremultiplied", {0x302, 0x303}},
+                                {"disable", {1, 0}},
+                                {"Additive", {1, 0}},
+                                {"", {1, 0}}};
     for (const BlendCase& c : blends) EXPECT_EQ(strTo<eng::BlendFunc>(c.name), c.blend) << c.name;
     EXPECT_EQ(toStr(eng::BlendFunc{0x302, 1}), "additive");
     EXPECT_EQ(toStr(eng::BlendFunc{1, 0}), "disable");
@@ -120,8 +136,8 @@ TEST(TextConvert, SplitAppendsPieces) {
         const char* text;
         std::vector<std::string> pieces;
     };
-    const Case cases[] = {{"a,b", {"a", "b"}}, {"a,,b", {"a", "", "b"}}, {",a", {"", "a"}},
-                          {"a,", {"a"}},       {",", {""}},             {"abc", {"abc"}}, {"", {}}};
+    const Case cases[] = {{"a,b", {"a", "b"}}, {"a,,b", {"a", "", "b"}}, {",a", {"", "a"}}, {"a,", {"a"}},
+                          {",", {""}},         {"abc", {"abc"}},         {"", {}}};
     for (const Case& c : cases) {
         std::vector<std::string> pieces{"kept"};
         split(pieces, c.text, ',');

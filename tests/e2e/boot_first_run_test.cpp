@@ -1,8 +1,7 @@
 // A headless first boot from an empty writable folder, frame by frame, up to the story of a fresh start.
-#include "e2e/boot_fixture.h"
-
 #include <fstream>
 
+#include "e2e/boot_fixture.h"
 #include "screens/LayerMenu.h"
 #include "screens/LayerStory.h"
 #include "services/RkUtils.h"
@@ -26,7 +25,8 @@ TEST_F(BootFirstRun, LoadsOneStepPerFrameAndOpensTheStory) {
     EXPECT_EQ(welcome->getColor4B(), eng::Color4B(0, 0, 0, 255));
     EXPECT_EQ(loadType, 0);
     EXPECT_EQ(host::SimulatedHost::countMessages("logEvent"), 1u);
-    EXPECT_EQ(host::SimulatedHost::lastParams("logEvent").asValueMap().at("eventName").asString(), "LAYER_WELCOME");
+    EXPECT_EQ(host::SimulatedHost::lastParams("logEvent").asValueMap().at("eventName").asString(),
+              "LAYER_WELCOME");
     // The save file exists only once the store is loaded.
     EXPECT_FALSE(std::filesystem::exists(writable + "com_ra_vav.xml"));
 
@@ -123,7 +123,8 @@ TEST_F(BootFirstRun, WithoutAStoryEntryTheMainMenuOpensAndSavesTheDefaults) {
     // The menu's save put the seeded defaults on disk.
     auto entries = SaveXml::LoadAll();
     ASSERT_EQ(entries.count("con_me_thang_nao_hack_game_tao_1"), 1u);
-    EXPECT_EQ(RkUtils::getInstance()->deCompress(entries.at("con_me_thang_nao_hack_game_tao_1")), "0,colt,1,shotgun");
+    EXPECT_EQ(RkUtils::getInstance()->deCompress(entries.at("con_me_thang_nao_hack_game_tao_1")),
+              "0,colt,1,shotgun");
     EXPECT_EQ(entries.count("con_me_no_chu_0"), 0u);
 }
 
@@ -145,7 +146,10 @@ TEST_F(BootFirstRun, FirstRunSeedsTheUnlockedWeaponsIntoGunAndMeleeSlots) {
              {"key":"k","type":"melee_katana","unlock":true},
              {"key":"s","type":"shotgun","unlock":"true"},
              {"key":"ak","type":"gun_ak","unlock":true}])",
-         "0,odd,1,ak", "0,mace,1,k", {"mace", "odd", "k", "ak"}, {"s"}},
+         "0,odd,1,ak",
+         "0,mace,1,k",
+         {"mace", "odd", "k", "ak"},
+         {"s"}},
     };
     const std::string pack = copyOfPack();
     for (const Case& c : cases) {

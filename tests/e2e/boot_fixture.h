@@ -1,8 +1,8 @@
-// Shared set-up of the boot tests: the sample pack, an empty writable folder, the simulated host, fresh stores.
+// Shared set-up of the boot tests: the sample pack, an empty writable folder, the simulated host, fresh
+// stores.
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>

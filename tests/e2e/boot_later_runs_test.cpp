@@ -1,13 +1,11 @@
 // Later boots: with a completed level, with the story already seen, after a data reset; the start-up itself.
-#include "e2e/boot_fixture.h"
-
 #include <fstream>
 
+#include "e2e/boot_fixture.h"
 #include "engine/sprites/TextureArchive.h"
-#include "services/RkUtils.h"
-
 #include "screens/LayerMenu.h"
 #include "screens/LayerStory.h"
+#include "services/RkUtils.h"
 
 namespace {
 
@@ -152,7 +150,8 @@ TEST_F(BootLaterRuns, ResolutionPolicyAndSearchPathsFollowTheScreen) {
         eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
         EXPECT_EQ(view->getFrameSize(), eng::Size(c.width, c.height)) << c.width;
         EXPECT_EQ(view->getResolutionPolicy(), c.policy) << c.width;
-        EXPECT_EQ(eng::FileUtils::getInstance()->getSearchPaths(), (std::vector<std::string>{"res", c.designFolder}))
+        EXPECT_EQ(eng::FileUtils::getInstance()->getSearchPaths(),
+                  (std::vector<std::string>{"res", c.designFolder}))
             << c.width;
         EXPECT_NEAR(view->getVisibleSize().width, c.visible.width, 0.01) << c.width;
         EXPECT_NEAR(view->getVisibleSize().height, c.visible.height, 0.01) << c.width;

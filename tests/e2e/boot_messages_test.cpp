@@ -34,8 +34,9 @@ TEST_F(BootMessages, ColdBootToTheMenuSendsTheExpectedTrace) {
 
     ASSERT_EQ(framesUntilSceneChange(5), 1);
     ASSERT_NE(runningChild<LayerMenu>(), nullptr);
-    EXPECT_EQ(host::SimulatedHost::messageNames(),
-              (std::vector<std::string>{"logEvent", "setUpAdsNetworkId", "loadAdmobReward", "loadAdmobReward"}));
+    EXPECT_EQ(
+        host::SimulatedHost::messageNames(),
+        (std::vector<std::string>{"logEvent", "setUpAdsNetworkId", "loadAdmobReward", "loadAdmobReward"}));
     EXPECT_EQ(rewardReadyQueries(), 1u);
 
     const auto messages = host::SimulatedHost::messages();
@@ -44,8 +45,8 @@ TEST_F(BootMessages, ColdBootToTheMenuSendsTheExpectedTrace) {
               "{\"eventName\":\"LAYER_WELCOME\",\"vMap\":{},\"valueToSum\":0.0}}");
     const eng::ValueMap& ids = messages[1].params.asValueMap();
     EXPECT_EQ(ids.size(), 7u);
-    for (const char* key : {"AdmobBannerId", "AdmobIntersId", "AdmobRewardId", "AdmobNativeId", "MopubBannerId",
-                            "MopubIntersId", "BannerPosition"}) {
+    for (const char* key : {"AdmobBannerId", "AdmobIntersId", "AdmobRewardId", "AdmobNativeId",
+                            "MopubBannerId", "MopubIntersId", "BannerPosition"}) {
         ASSERT_EQ(ids.count(key), 1u) << key;
         EXPECT_EQ(ids.at(key).getType(), eng::Value::Type::STRING) << key;
     }

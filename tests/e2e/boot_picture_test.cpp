@@ -34,10 +34,11 @@ TEST_F(BootPicture, TheLogoStandsAloneOnBlackThenTheStoryTakesTheScreen) {
     eng::Canvas canvas(1280, 720);
     eng::utils::renderScreen(canvas, false);
     const eng::Color4B black(0, 0, 0, 255);
-    EXPECT_GT(pixelsOtherThan(canvas, onScreen, black), static_cast<int>(box.size.width * box.size.height / 10));
+    EXPECT_GT(pixelsOtherThan(canvas, onScreen, black),
+              static_cast<int>(box.size.width * box.size.height / 10));
     EXPECT_EQ(pixelsOtherThan(canvas, eng::Rect(0, 0, 1280, onScreen.getMinY()), black), 0);
-    EXPECT_EQ(pixelsOtherThan(canvas, eng::Rect(0, onScreen.getMaxY() + 1, 1280, 720 - onScreen.getMaxY() - 1),
-                              black),
+    EXPECT_EQ(pixelsOtherThan(
+                  canvas, eng::Rect(0, onScreen.getMaxY() + 1, 1280, 720 - onScreen.getMaxY() - 1), black),
               0);
 
     // A fresh install opens the story at once; its first picture no longer holds the logo.

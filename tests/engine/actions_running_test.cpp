@@ -40,17 +40,24 @@ TEST_F(ActionRunTest, EndStatesAndFrameCounts) {
          [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(100, 50)); }},
         {"MoveBy", [] { return eng::MoveBy::create(1, Vec2(60, -30)); }, 60, nothing,
          [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(70, -20)); }},
-        {"JumpTo lands on the point", [] { return eng::JumpTo::create(0.4f, Vec2(50, 0), 30, 2); }, 24, nothing,
-         [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(50, 0)); }},
+        {"JumpTo lands on the point", [] { return eng::JumpTo::create(0.4f, Vec2(50, 0), 30, 2); }, 24,
+         nothing, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(50, 0)); }},
         {"RotateBy", [] { return eng::RotateBy::create(0.3f, 90); }, 18, nothing,
          [](Node* n) {
              EXPECT_FLOAT_EQ(n->getRotationSkewX(), 90);
              EXPECT_FLOAT_EQ(n->getRotationSkewY(), 90);
          }},
-        {"ScaleTo pop-in from 5", [] { return eng::ScaleTo::create(0.1f, 1); }, 6, [](Node* n) { n->setScale(5); },
-         [](Node* n) { EXPECT_EQ(n->getScaleX(), 1); EXPECT_EQ(n->getScaleY(), 1); }},
+        {"ScaleTo pop-in from 5", [] { return eng::ScaleTo::create(0.1f, 1); }, 6,
+         [](Node* n) { n->setScale(5); },
+         [](Node* n) {
+             EXPECT_EQ(n->getScaleX(), 1);
+             EXPECT_EQ(n->getScaleY(), 1);
+         }},
         {"ScaleTo x/y", [] { return eng::ScaleTo::create(0.2f, 2, -1); }, 12, nothing,
-         [](Node* n) { EXPECT_EQ(n->getScaleX(), 2); EXPECT_EQ(n->getScaleY(), -1); }},
+         [](Node* n) {
+             EXPECT_EQ(n->getScaleX(), 2);
+             EXPECT_EQ(n->getScaleY(), -1);
+         }},
         {"FadeIn from 0", [] { return eng::FadeIn::create(1); }, 60, [](Node* n) { n->setOpacity(0); },
          [](Node* n) { EXPECT_EQ(n->getOpacity(), 255); }},
         {"FadeOut", [] { return eng::FadeOut::create(0.7f); }, 42, nothing,
@@ -59,24 +66,31 @@ TEST_F(ActionRunTest, EndStatesAndFrameCounts) {
          [](Node* n) { EXPECT_EQ(n->getOpacity(), 128); }},
         {"DelayTime", [] { return eng::DelayTime::create(0.8f); }, 48, nothing,
          [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(10, 10)); }},
-        {"Eased move", [] { return eng::EaseQuadraticActionOut::create(eng::MoveTo::create(1, Vec2(110, 10))); }, 60,
+        {"Eased move",
+         [] { return eng::EaseQuadraticActionOut::create(eng::MoveTo::create(1, Vec2(110, 10))); }, 60,
          nothing, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(110, 10)); }},
         {"empty Sequence", [] { return eng::Sequence::create(); }, 1, nothing,
          [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(10, 10)); }},
-        {"Sequence of moves", [] {
-             return eng::Sequence::create(eng::MoveBy::create(0.5f, Vec2(10, 0)), eng::MoveBy::create(0.5f, Vec2(0, 10)));
-         }, 60, nothing, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(20, 20)); }},
-        {"Spawn ends with its longest part", [] {
+        {"Sequence of moves",
+         [] {
+             return eng::Sequence::create(eng::MoveBy::create(0.5f, Vec2(10, 0)),
+                                          eng::MoveBy::create(0.5f, Vec2(0, 10)));
+         },
+         60, nothing, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(20, 20)); }},
+        {"Spawn ends with its longest part",
+         [] {
              return eng::Spawn::create(eng::MoveBy::create(1, Vec2(60, 0)), eng::RotateBy::create(0.5f, 45));
-         }, 60, nothing,
+         },
+         60, nothing,
          [](Node* n) {
              EXPECT_EQ(n->getPosition(), Vec2(70, 10));
              EXPECT_FLOAT_EQ(n->getRotation(), 45);
          }},
-        {"Repeat adds relative moves", [] { return eng::Repeat::create(eng::MoveBy::create(0.1f, Vec2(5, 0)), 3); }, 18,
-         nothing, [](Node* n) { EXPECT_FLOAT_EQ(n->getPositionX(), 25); }},
-        {"Repeat zero times", [] { return eng::Repeat::create(eng::MoveBy::create(0.1f, Vec2(5, 0)), 0); }, 1, nothing,
-         [](Node* n) { EXPECT_FLOAT_EQ(n->getPositionX(), 10); }},
+        {"Repeat adds relative moves",
+         [] { return eng::Repeat::create(eng::MoveBy::create(0.1f, Vec2(5, 0)), 3); }, 18, nothing,
+         [](Node* n) { EXPECT_FLOAT_EQ(n->getPositionX(), 25); }},
+        {"Repeat zero times", [] { return eng::Repeat::create(eng::MoveBy::create(0.1f, Vec2(5, 0)), 0); }, 1,
+         nothing, [](Node* n) { EXPECT_FLOAT_EQ(n->getPositionX(), 10); }},
         {"RemoveSelf", [] { return eng::RemoveSelf::create(); }, 1, nothing,
          [](Node* n) { EXPECT_EQ(n->getParent(), nullptr); }},
     };
@@ -158,7 +172,7 @@ TEST_F(ActionRunTest, RemovalInsideASequenceStopsTheRestAndOtherNodesGoOn) {
     EXPECT_FALSE(after);
     EXPECT_EQ(leaving->getParent(), nullptr);
     EXPECT_EQ(leaving->getNumberOfRunningActions(), 0u);  // cleaned up: its move stopped too
-    EXPECT_FLOAT_EQ(leaving->getPositionX(), 15);  // removed in frame 6 before its move stepped
+    EXPECT_FLOAT_EQ(leaving->getPositionX(), 15);         // removed in frame 6 before its move stepped
     EXPECT_FLOAT_EQ(staying->getPositionX(), 20);
 }
 

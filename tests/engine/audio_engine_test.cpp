@@ -1,6 +1,5 @@
 // The recording audio engines: ids, states, the call record and missing files.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -130,9 +129,9 @@ TEST_F(AudioTest, SimpleAudioEngineKeepsTheMusicStateAndRecords) {
     EXPECT_FALSE(simple->isBackgroundMusicPlaying());
     std::vector<std::string> ops;
     for (const auto& c : simple->getCalls()) ops.push_back(c.op);
-    std::vector<std::string> expected = {"pauseBackgroundMusic", "playBackgroundMusic", "pauseBackgroundMusic",
-                                         "resumeBackgroundMusic", "playEffect", "playEffect", "playEffect",
-                                         "stopBackgroundMusic"};
+    std::vector<std::string> expected = {
+        "pauseBackgroundMusic", "playBackgroundMusic", "pauseBackgroundMusic", "resumeBackgroundMusic",
+        "playEffect",           "playEffect",          "playEffect",           "stopBackgroundMusic"};
     EXPECT_EQ(ops, expected);
 }
 

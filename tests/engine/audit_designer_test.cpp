@@ -49,8 +49,9 @@ TEST_F(DesignerLimitsTest, DeepLongNamesOverManyLeavesLoadWithBoundedPlaces) {
     EXPECT_EQ(inner->getChildrenCount(), static_cast<std::size_t>(leaves));
 
     eng::LogRecord::clear();
-    EXPECT_EQ(DesignerLoader::createNodeFromData(chainFile(depth, 4000, 3, R"(,"colour":[1,2,3])"), "deep.csb"),
-              nullptr);
+    EXPECT_EQ(
+        DesignerLoader::createNodeFromData(chainFile(depth, 4000, 3, R"(,"colour":[1,2,3])"), "deep.csb"),
+        nullptr);
     ASSERT_EQ(eng::LogRecord::lines().size(), 1u);
     const std::string& line = eng::LogRecord::lines()[0].text;
     EXPECT_NE(line.find("children[2]: unknown key \"colour\" for type Node"), std::string::npos) << line;
@@ -64,7 +65,8 @@ TEST_F(DesignerLimitsTest, CutNamesInPlacesStayWholeCharacters) {
     EXPECT_EQ(DesignerLoader::createNodeFromData(file, "utf8.csb"), nullptr);
     ASSERT_EQ(eng::LogRecord::lines().size(), 1u);
     const std::string& line = eng::LogRecord::lines()[0].text;
-    EXPECT_NE(line.find("root (" + name.substr(0, 40) + "...).tag: expected an integer"), std::string::npos) << line;
+    EXPECT_NE(line.find("root (" + name.substr(0, 40) + "...).tag: expected an integer"), std::string::npos)
+        << line;
 }
 
 }  // namespace

@@ -81,8 +81,8 @@ TEST_F(DirectorAuditTest, ANodeKeptAcrossScenesRunsAgainWhenAddedAgain) {
         EXPECT_TRUE(machine->isRunning());
         machine->scheduleUpdate();
         int fired = 0;
-        machine->runAction(
-            eng::Sequence::create(eng::DelayTime::create(0.9f), eng::CallFunc::create([&fired] { ++fired; })));
+        machine->runAction(eng::Sequence::create(eng::DelayTime::create(0.9f),
+                                                 eng::CallFunc::create([&fired] { ++fired; })));
         driver.advance(0.9);
         EXPECT_EQ(fired, 1);
         EXPECT_EQ(machine->updates, 54);

@@ -40,7 +40,8 @@ TEST_F(FontAreaTest, AFractionalAreaIsRoundedUpAndItsLastRowKept) {
         SCOPED_TRACE(size);
         TextLayout fractional;
         fractional.area = font->measure("_g", size);
-        ASSERT_NE(fractional.area.height, std::floor(fractional.area.height)) << "pick sizes with a partial row";
+        ASSERT_NE(fractional.area.height, std::floor(fractional.area.height))
+            << "pick sizes with a partial row";
         TextMask mask = font->rasterize("_g", size, fractional);
         EXPECT_EQ(mask.width, static_cast<int>(std::ceil(fractional.area.width)));
         EXPECT_EQ(mask.height, static_cast<int>(std::ceil(fractional.area.height)));

@@ -70,7 +70,8 @@ TEST_F(ReleasePathTest, ANodeRemovingItselfFromInsideItsOwnCallbacksDiesAtTheFra
     const std::vector<Case> cases = {
         {"action callback in a sequence",
          [](Watched* n, int* calls) {
-             n->runAction(eng::Sequence::create(eng::DelayTime::create(0.05f), eng::CallFunc::create([n, calls] {
+             n->runAction(eng::Sequence::create(eng::DelayTime::create(0.05f),
+                                                eng::CallFunc::create([n, calls] {
                                                     ++*calls;
                                                     n->removeFromParent();
                                                 }),
@@ -78,16 +79,17 @@ TEST_F(ReleasePathTest, ANodeRemovingItselfFromInsideItsOwnCallbacksDiesAtTheFra
          }},
         {"remove-self inside a sequence",
          [](Watched* n, int* calls) {
-             n->runAction(eng::Sequence::create(eng::CallFunc::create([calls] { ++*calls; }), eng::RemoveSelf::create(),
+             n->runAction(eng::Sequence::create(eng::CallFunc::create([calls] { ++*calls; }),
+                                                eng::RemoveSelf::create(),
                                                 eng::CallFunc::create([calls] { ++*calls; })));
          }},
         {"repeating action",
          [](Watched* n, int* calls) {
-             n->runAction(eng::RepeatForever::create(eng::Sequence::create(
-                 eng::DelayTime::create(0.05f), eng::CallFunc::create([n, calls] {
-                     ++*calls;
-                     n->removeFromParent();
-                 }))));
+             n->runAction(eng::RepeatForever::create(
+                 eng::Sequence::create(eng::DelayTime::create(0.05f), eng::CallFunc::create([n, calls] {
+                                           ++*calls;
+                                           n->removeFromParent();
+                                       }))));
          }},
         {"per-frame update",
          [](Watched* n, int* calls) {
@@ -99,14 +101,17 @@ TEST_F(ReleasePathTest, ANodeRemovingItselfFromInsideItsOwnCallbacksDiesAtTheFra
          }},
         {"keyed schedule",
          [](Watched* n, int* calls) {
-             n->schedule([n, calls](float) {
-                 ++*calls;
-                 n->removeFromParent();
-             }, 0.05f, "tick");
+             n->schedule(
+                 [n, calls](float) {
+                     ++*calls;
+                     n->removeFromParent();
+                 },
+                 0.05f, "tick");
          }},
         {"timeline end callback",
          [kFile](Watched* n, int* calls) {
-             eng::Timeline* timeline = eng::DesignerLoader::createTimelineFromData(std::string(kFile), "t.csb");
+             eng::Timeline* timeline =
+                 eng::DesignerLoader::createTimelineFromData(std::string(kFile), "t.csb");
              n->runAction(timeline);
              n->setUserObject(timeline);  // dies with the node
              timeline->setLastFrameCallFunc([n, calls] {
@@ -210,10 +215,10 @@ TEST_F(ReleasePathTest, AnActionStoppingItselfOrEveryActionOfItsNodeIsSafe) {
     scene->addChild(node);
     int ticks = 0;
     // A repeating action that stops itself by tag on its third round.
-    auto* repeat = eng::RepeatForever::create(eng::Sequence::create(
-        eng::DelayTime::create(1.0f / 60), eng::CallFunc::create([node, &ticks] {
-            if (++ticks == 3) node->stopActionByTag(7);
-        })));
+    auto* repeat = eng::RepeatForever::create(
+        eng::Sequence::create(eng::DelayTime::create(1.0f / 60), eng::CallFunc::create([node, &ticks] {
+                                  if (++ticks == 3) node->stopActionByTag(7);
+                              })));
     repeat->setTag(7);
     node->runAction(repeat);
     driver.step(10);
@@ -222,11 +227,12 @@ TEST_F(ReleasePathTest, AnActionStoppingItselfOrEveryActionOfItsNodeIsSafe) {
 
     // A callback that stops everything on its node and starts a fresh action in its place.
     int restarted = 0;
-    node->runAction(eng::Sequence::create(eng::CallFunc::create([node, &restarted] {
-                                              node->stopAllActions();
-                                              node->runAction(eng::CallFunc::create([&restarted] { ++restarted; }));
-                                          }),
-                                          eng::CallFunc::create([] { FAIL() << "stopped before its turn"; })));
+    node->runAction(
+        eng::Sequence::create(eng::CallFunc::create([node, &restarted] {
+                                  node->stopAllActions();
+                                  node->runAction(eng::CallFunc::create([&restarted] { ++restarted; }));
+                              }),
+                              eng::CallFunc::create([] { FAIL() << "stopped before its turn"; })));
     driver.step();
     EXPECT_EQ(restarted, 0) << "an action started during a step first runs in the next frame";
     driver.step();

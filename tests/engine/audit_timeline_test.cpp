@@ -29,7 +29,9 @@ const char* kFile = R"({
 class TimelineAuditTest : public testsupport::StageFixture {
 protected:
     static Node* build() { return DesignerLoader::createNodeFromData(std::string(kFile), "popup.csb"); }
-    static Timeline* timeline() { return DesignerLoader::createTimelineFromData(std::string(kFile), "popup.csb"); }
+    static Timeline* timeline() {
+        return DesignerLoader::createTimelineFromData(std::string(kFile), "popup.csb");
+    }
 };
 
 // A screen that holds a timeline (not as the node's user object) may still call it after the node it

@@ -43,7 +43,8 @@ protected:
         eng::LogRecord::clear();
         eng::Director::reset();
         eng::SpriteFrameCache::getInstance()->addSpriteFrame(
-            eng::SpriteFrame::create(nullptr, "", Rect(0, 0, 64, 32), false, Vec2::ZERO, Size(64, 32)), "btn.png");
+            eng::SpriteFrame::create(nullptr, "", Rect(0, 0, 64, 32), false, Vec2::ZERO, Size(64, 32)),
+            "btn.png");
     }
     void TearDown() override {
         eng::SpriteFrameCache::destroyInstance();
@@ -201,7 +202,8 @@ TEST_F(DesignerLoaderTest, BrokenFilesGiveNothingAndSayWhy) {
         {"wrong version", R"({"version": 2, "root": {"type": "Node"}})", "version"},
         {"no type", R"({"root": {"name": "x"}})", "missing \"type\""},
         {"unknown type", R"({"root": {"type": "Widget3D"}})", "unknown type"},
-        {"key of another type", R"({"root": {"type": "Node", "text": "hi"}})", "unknown key \"text\" for type Node"},
+        {"key of another type", R"({"root": {"type": "Node", "text": "hi"}})",
+         "unknown key \"text\" for type Node"},
         {"misspelt key", R"({"root": {"type": "Node", "colour": [1, 2, 3]}})", "unknown key \"colour\""},
         {"wrong kind", R"({"root": {"type": "Node", "name": 5}})", "expected a string"},
         {"short pair", R"({"root": {"type": "Node", "position": [1]}})", "expected an array of 2"},
@@ -214,27 +216,36 @@ TEST_F(DesignerLoaderTest, BrokenFilesGiveNothingAndSayWhy) {
         {"two pictures", R"({"root": {"type": "Sprite", "spriteFrame": "a", "image": "b"}})", "not both"},
         {"too many particles", R"({"root": {"type": "Particle", "totalParticles": 100001}})", "out of range"},
         {"bad enum", R"({"root": {"type": "Text", "hAlign": "middle"}})", "unknown value \"middle\""},
-        {"plain node as item", R"({"root": {"type": "ListView", "children": [{"type": "Node"}]}})", "must be widgets"},
+        {"plain node as item", R"({"root": {"type": "ListView", "children": [{"type": "Node"}]}})",
+         "must be widgets"},
         {"bad gravity", R"({"root": {"type": "ListView", "gravity": "top"}})", "gravity"},
         {"children not array", R"({"root": {"type": "Node", "children": {}}})", "expected an array"},
         {"bad child deep down", R"({"root": {"type": "Node", "children": [{"type": "Node", "name": "a",
-            "children": [{"type": "Node", "tag": "x"}]}]}})", "root/children[0] (a)/children[0].tag"},
+            "children": [{"type": "Node", "tag": "x"}]}]}})",
+         "root/children[0] (a)/children[0].tag"},
         {"clip past the end", R"({"root": {"type": "Node"}, "timeline": {"duration": 10,
-            "clips": [{"name": "in", "start": 0, "end": 11}]}})", "timeline.clips[0].end"},
+            "clips": [{"name": "in", "start": 0, "end": 11}]}})",
+         "timeline.clips[0].end"},
         {"clip ends before start", R"({"root": {"type": "Node"}, "timeline": {"duration": 10,
-            "clips": [{"name": "in", "start": 5, "end": 4}]}})", "out of range"},
+            "clips": [{"name": "in", "start": 5, "end": 4}]}})",
+         "out of range"},
         {"clip twice", R"({"root": {"type": "Node"}, "timeline": {"duration": 10,
-            "clips": [{"name": "in", "start": 0, "end": 1}, {"name": "in", "start": 2, "end": 3}]}})", "twice"},
-        {"huge duration", R"({"root": {"type": "Node"}, "timeline": {"duration": 2000000000}})", "out of range"},
+            "clips": [{"name": "in", "start": 0, "end": 1}, {"name": "in", "start": 2, "end": 3}]}})",
+         "twice"},
+        {"huge duration", R"({"root": {"type": "Node"}, "timeline": {"duration": 2000000000}})",
+         "out of range"},
         {"frames out of order", R"({"root": {"type": "Node"}, "timeline": {"duration": 10, "tracks": [
             {"property": "opacity", "frames": [{"frame": 5, "value": 1}, {"frame": 5, "value": 2}]}]}})",
          "increasing"},
         {"unknown property", R"({"root": {"type": "Node"}, "timeline": {"duration": 10, "tracks": [
-            {"property": "skin", "frames": [{"frame": 0, "value": 1}]}]}})", "unknown property"},
+            {"property": "skin", "frames": [{"frame": 0, "value": 1}]}]}})",
+         "unknown property"},
         {"no frames", R"({"root": {"type": "Node"}, "timeline": {"duration": 10, "tracks": [
-            {"property": "visible", "frames": []}]}})", "non-empty"},
+            {"property": "visible", "frames": []}]}})",
+         "non-empty"},
         {"nested too deeply", std::string(), "nested too deeply"},
-        {"JSON nested a million deep", std::string(1000000, '[') + std::string(1000000, ']'), "expected a JSON object"},
+        {"JSON nested a million deep", std::string(1000000, '[') + std::string(1000000, ']'),
+         "expected a JSON object"},
     };
     // 70 levels of nodes.
     std::string deep = R"({"root": )";
@@ -247,7 +258,8 @@ TEST_F(DesignerLoaderTest, BrokenFilesGiveNothingAndSayWhy) {
         eng::LogRecord::clear();
         EXPECT_EQ(DesignerLoader::createNodeFromData(c.bytes, "bad.csb"), nullptr) << c.what;
         EXPECT_TRUE(logged(std::string("DesignerLoader: bad.csb: ")) && logged(c.reason))
-            << c.what << ": " << (eng::LogRecord::lines().empty() ? "(no log)" : eng::LogRecord::lines().back().text);
+            << c.what << ": "
+            << (eng::LogRecord::lines().empty() ? "(no log)" : eng::LogRecord::lines().back().text);
         if (std::string(c.reason) != "no \"root\"") {
             EXPECT_EQ(DesignerLoader::createTimelineFromData(c.bytes, "bad.csb"), nullptr) << c.what;
         }

@@ -81,9 +81,8 @@ TEST_F(DirectorFrameTest, WorkPostedDuringAFrameRunsFirstInTheNext) {
     Updating* node = Updating::create(&log);
     scene->addChild(node);
     node->scheduleUpdate();
-    node->runAction(eng::CallFunc::create([this] {
-        eng::MainQueue::post([this] { log.push_back("posted"); });
-    }));
+    node->runAction(
+        eng::CallFunc::create([this] { eng::MainQueue::post([this] { log.push_back("posted"); }); }));
     driver.step(2);
     EXPECT_EQ(log, (std::vector<std::string>{"update", "posted", "update"}));
 }

@@ -79,7 +79,8 @@ TEST_F(DirectorScenesTest, ReplacingAtOnceTakesEffectFromTheNextFrame) {
     EXPECT_EQ(first->updates, 1);
     EXPECT_EQ(second->updates, 0);
     EXPECT_EQ(director()->getRunningScene(), second);
-    EXPECT_EQ(log, (std::vector<std::string>{"first enter", "first shown", "first exit", "second enter", "second shown"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"first enter", "first shown", "first exit", "second enter",
+                                             "second shown"}));
     driver.step();
     EXPECT_EQ(first->updates, 1);
     EXPECT_EQ(second->updates, 1);
@@ -122,7 +123,9 @@ TEST_F(DirectorScenesTest, TouchesAreIgnoredDuringTheFadeAndTouchesInProgressAre
             touches.push_back(name + " began");
             return true;
         };
-        l->onTouchCancelled = [&touches, name](eng::Touch*, eng::Event*) { touches.push_back(name + " cancelled"); };
+        l->onTouchCancelled = [&touches, name](eng::Touch*, eng::Event*) {
+            touches.push_back(name + " cancelled");
+        };
         l->onTouchEnded = [&touches, name](eng::Touch*, eng::Event*) { touches.push_back(name + " ended"); };
         Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, node);
     };
@@ -137,7 +140,8 @@ TEST_F(DirectorScenesTest, TouchesAreIgnoredDuringTheFadeAndTouchesInProgressAre
     EXPECT_EQ(touches.size(), 2u);
     driver.step(22);  // the fade is over
     driver.tapAt(Vec2(1, 1));
-    EXPECT_EQ(touches, (std::vector<std::string>{"first began", "first cancelled", "second began", "second ended"}));
+    EXPECT_EQ(touches,
+              (std::vector<std::string>{"first began", "first cancelled", "second began", "second ended"}));
 }
 
 TEST_F(DirectorScenesTest, TheLastRequestBeforeTheChangeWins) {

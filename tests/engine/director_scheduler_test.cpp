@@ -1,4 +1,5 @@
-// The scheduler: the order of node updates, keyed timers with interval, delay and repeat, changes made while it runs.
+// The scheduler: the order of node updates, keyed timers with interval, delay and repeat, changes made while
+// it runs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -56,7 +57,7 @@ TEST_F(SchedulerTest, ChangesMadeDuringTheUpdatesApplyFromTheRightFrame) {
     Named* late = Named::create(&log, "late");
     for (Node* n : {first, second, late}) scene->addChild(n);
     first->onUpdate = [&] {
-        second->unscheduleUpdate();  // not run any more, even in this frame
+        second->unscheduleUpdate();            // not run any more, even in this frame
         late->scheduleUpdateWithPriority(-5);  // first runs in the next frame
         first->onUpdate = nullptr;
     };
@@ -73,7 +74,12 @@ TEST_F(SchedulerTest, TimersKeepIntervalDelayAndRepeatCount) {
     std::vector<float> gaps;
     auto now = [] { return Director::getInstance()->getTotalFrames(); };
     const auto start = now();
-    node->schedule([&](float dt) { every.push_back(now() - start); gaps.push_back(dt); }, 0.1f, "every");
+    node->schedule(
+        [&](float dt) {
+            every.push_back(now() - start);
+            gaps.push_back(dt);
+        },
+        0.1f, "every");
     node->schedule([&](float) { limited.push_back(now() - start); }, 0.1f, 2, 0.5f, "limited");
     driver.step(60);
     EXPECT_EQ(every, (std::vector<unsigned long long>{6, 12, 18, 24, 30, 36, 42, 48, 54, 60}));

@@ -86,7 +86,8 @@ TEST_F(ArmatureTest, LoopedMovementInterpolatesAndWraps) {
     frames(10);  // frame 35 is frame 5 of the next round
     EXPECT_EQ(a->getAnimation()->getCurrentFrameIndex(), 5);
     EXPECT_TRUE(a->getAnimation()->isPlaying());
-    EXPECT_EQ(events, (std::vector<MovementEventType>{MovementEventType::START, MovementEventType::LOOP_COMPLETE}));
+    EXPECT_EQ(events,
+              (std::vector<MovementEventType>{MovementEventType::START, MovementEventType::LOOP_COMPLETE}));
 }
 
 TEST_F(ArmatureTest, OnceBlendsInThenCompletesOnItsLastFrame) {
@@ -170,18 +171,24 @@ TEST_F(ArmatureTest, FaultyFilesRegisterNothing) {
         {"not JSON", "{ \"armatures\": [", "bad JSON"},
         {"unknown key", R"({"armatures": [{"name": "a", "colour": 1}]})", "unknown key \"colour\""},
         {"version", R"({"version": 2, "armatures": []})", "\"version\" out of range"},
-        {"parent after child", R"({"armatures": [{"name": "a", "bones": [{"name": "b", "parent": "c"}, {"name": "c"}]}]})",
+        {"parent after child",
+         R"({"armatures": [{"name": "a", "bones": [{"name": "b", "parent": "c"}, {"name": "c"}]}]})",
          "is not listed before"},
         {"duplicate bone", R"({"armatures": [{"name": "a", "bones": [{"name": "b"}, {"name": "b"}]}]})",
          "duplicate bone"},
         {"track of no bone", R"({"armatures": [{"name": "a", "movements": [{"name": "m", "duration": 5,
-             "tracks": [{"bone": "x", "frames": [{"frame": 0}]}]}]}]})", "no bone \"x\""},
-        {"frame past the end", R"({"armatures": [{"name": "a", "bones": [{"name": "b"}], "movements": [{"name": "m",
-             "duration": 5, "tracks": [{"bone": "b", "frames": [{"frame": 6}]}]}]}]})", "\"frame\" out of range"},
-        {"frames out of order", R"({"armatures": [{"name": "a", "bones": [{"name": "b"}], "movements": [{"name": "m",
+             "tracks": [{"bone": "x", "frames": [{"frame": 0}]}]}]}]})",
+         "no bone \"x\""},
+        {"frame past the end",
+         R"({"armatures": [{"name": "a", "bones": [{"name": "b"}], "movements": [{"name": "m",
+             "duration": 5, "tracks": [{"bone": "b", "frames": [{"frame": 6}]}]}]}]})",
+         "\"frame\" out of range"},
+        {"frames out of order",
+         R"({"armatures": [{"name": "a", "bones": [{"name": "b"}], "movements": [{"name": "m",
              "duration": 5, "tracks": [{"bone": "b", "frames": [{"frame": 3}, {"frame": 3}]}]}]}]})",
          "increasing order"},
-        {"huge coordinate", R"({"armatures": [{"name": "a", "bones": [{"name": "b", "position": [1e300, 0]}]}]})",
+        {"huge coordinate",
+         R"({"armatures": [{"name": "a", "bones": [{"name": "b", "position": [1e300, 0]}]}]})",
          "out of range"},
         {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), "not an object"},
         {"oversized", std::string(ArmatureDataManager::kMaxFileBytes + 1, ' '), "larger than"},

@@ -232,7 +232,7 @@ TEST_F(Particles, DrawsOneTurnedQuadPerParticle) {
     Renderer(canvas).render(scene);
     EXPECT_EQ(canvas.getPixel(50, 56).a, 128);  // a diamond: its top corner is 7 px above the centre
     EXPECT_EQ(canvas.getPixel(50, 56).r, 255);
-    EXPECT_EQ(canvas.getPixel(54, 54).a, 0);        // the square's corner turned away
+    EXPECT_EQ(canvas.getPixel(54, 54).a, 0);  // the square's corner turned away
 }
 
 }  // namespace

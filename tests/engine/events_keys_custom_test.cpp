@@ -40,8 +40,8 @@ TEST_F(KeyAndCustomEventsTest, KeysReachRunningLayersInTheInputStep) {
     EXPECT_TRUE(layer->released.empty());  // queued until the next frame
     driver.step();
     driver.keyTap(EventKeyboard::KeyCode::KEY_ESCAPE);
-    EXPECT_EQ(layer->released,
-              (std::vector<EventKeyboard::KeyCode>{EventKeyboard::KeyCode::KEY_BACK, EventKeyboard::KeyCode::KEY_ESCAPE}));
+    EXPECT_EQ(layer->released, (std::vector<EventKeyboard::KeyCode>{EventKeyboard::KeyCode::KEY_BACK,
+                                                                    EventKeyboard::KeyCode::KEY_ESCAPE}));
     EXPECT_TRUE(offStage->released.empty());
 
     layer->setKeyboardEnabled(false);
@@ -55,7 +55,8 @@ TEST_F(KeyAndCustomEventsTest, CustomEventsGoByNameWithTheSendersData) {
     dispatcher()->addCustomEventListener("tut_show_hud", [&heard](eng::EventCustom* e) {
         heard.push_back(e->getEventName() + " " + std::to_string(*static_cast<int*>(e->getUserData())));
     });
-    dispatcher()->addCustomEventListener("tut_jump_in_house", [&heard](eng::EventCustom*) { heard.push_back("jump"); });
+    dispatcher()->addCustomEventListener("tut_jump_in_house",
+                                         [&heard](eng::EventCustom*) { heard.push_back("jump"); });
     dispatcher()->dispatchCustomEvent("tut_show_hud", &payload);
     dispatcher()->dispatchCustomEvent("nobody_listens");
     EXPECT_EQ(heard, (std::vector<std::string>{"tut_show_hud 42"}));
@@ -65,10 +66,11 @@ TEST_F(KeyAndCustomEventsTest, NodeListenersLiveWithTheirNodeAndFreeListenersUnt
     int nodeHeard = 0, freeHeard = 0;
     Node* owner = Node::create();
     scene->addChild(owner);
-    auto* bound = eng::EventListenerCustom::create("tut_controller_move", [&nodeHeard](eng::EventCustom*) { ++nodeHeard; });
+    auto* bound = eng::EventListenerCustom::create("tut_controller_move",
+                                                   [&nodeHeard](eng::EventCustom*) { ++nodeHeard; });
     dispatcher()->addEventListenerWithSceneGraphPriority(bound, owner);
-    eng::EventListenerCustom* unbound =
-        dispatcher()->addCustomEventListener("tut_controller_move", [&freeHeard](eng::EventCustom*) { ++freeHeard; });
+    eng::EventListenerCustom* unbound = dispatcher()->addCustomEventListener(
+        "tut_controller_move", [&freeHeard](eng::EventCustom*) { ++freeHeard; });
 
     dispatcher()->dispatchCustomEvent("tut_controller_move");
     owner->removeFromParent();  // clean-up removes the node's custom listeners
@@ -108,10 +110,11 @@ TEST_F(KeyAndCustomEventsTest, StopPropagationAndListenersOfNodesOffStage) {
     eng::RefPtr<Node> offStage(Node::create());
     auto listen = [&](Node* node, const std::string& name, bool stop) {
         dispatcher()->addEventListenerWithSceneGraphPriority(
-            eng::EventListenerCustom::create("e", [&heard, name, stop](eng::EventCustom* e) {
-                heard.push_back(name);
-                if (stop) e->stopPropagation();
-            }),
+            eng::EventListenerCustom::create("e",
+                                             [&heard, name, stop](eng::EventCustom* e) {
+                                                 heard.push_back(name);
+                                                 if (stop) e->stopPropagation();
+                                             }),
             node);
     };
     listen(offStage.get(), "offStage", false);

@@ -56,7 +56,8 @@ TEST_F(TouchDispatchTest, TopmostDrawnHearsFirst) {
     for (Node* n : {layerA, a1, a2, back, layerB}) listen(n, false, false);
 
     driver.tapAt(Vec2(10, 10));
-    EXPECT_EQ(log, (std::vector<std::string>{"layerB began", "a2 began", "a1 began", "layerA began", "back began"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"layerB began", "a2 began", "a1 began", "layerA began",
+                                             "back began"}));
 }
 
 TEST_F(TouchDispatchTest, ASwallowingClaimerTakesTheTouchAndTheFollowUps) {

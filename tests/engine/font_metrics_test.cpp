@@ -86,9 +86,9 @@ TEST_F(FontTest, LinesSplitOnNewlineAndEmptyTextIsOneLine) {
 TEST_F(FontTest, BadInputIsMeasuredWithoutCrashing) {
     Font* font = Font::getDefault();
     EXPECT_EQ(Font::decodeUtf8("\xC3\xA9"), std::vector<char32_t>({0xE9}));
-    EXPECT_EQ(Font::decodeUtf8("a\xC3"), std::vector<char32_t>({'a', 0xFFFD}));      // cut off
-    EXPECT_EQ(Font::decodeUtf8("\xC0\xAF"), std::vector<char32_t>({0xFFFD, 0xFFFD})); // overlong
-    EXPECT_EQ(Font::decodeUtf8("\xED\xA0\x80").front(), 0xFFFDu);                    // surrogate
+    EXPECT_EQ(Font::decodeUtf8("a\xC3"), std::vector<char32_t>({'a', 0xFFFD}));        // cut off
+    EXPECT_EQ(Font::decodeUtf8("\xC0\xAF"), std::vector<char32_t>({0xFFFD, 0xFFFD}));  // overlong
+    EXPECT_EQ(Font::decodeUtf8("\xED\xA0\x80").front(), 0xFFFDu);                      // surrogate
     EXPECT_GT(font->measure("\xFF\xFE", 20).width, 0);
     EXPECT_EQ(font->measure("abc", -5), Size(0, 0));
     EXPECT_EQ(font->measure("abc", 1e9f), font->measure("abc", Font::kMaxFontSize));
@@ -110,8 +110,8 @@ TEST_F(FontTest, MissingFontFileFallsBackToFixedMetricAndLogsOnce) {
     EXPECT_EQ(countLogLines("fixed metrics"), 1);
     TextMask mask = font->rasterize("a b", 10);
     ASSERT_EQ(mask.width, 18);
-    EXPECT_EQ(mask.at(3, 5), 255);   // inside the box of 'a'
-    EXPECT_EQ(mask.at(9, 5), 0);     // the space
+    EXPECT_EQ(mask.at(3, 5), 255);  // inside the box of 'a'
+    EXPECT_EQ(mask.at(9, 5), 0);    // the space
 }
 
 TEST_F(FontTest, RasterizedMaskMatchesMeasureAndIsDeterministic) {
@@ -130,7 +130,8 @@ TEST_F(FontTest, AlignmentPlacesTheTextInsideTheArea) {
     struct Case {
         TextHAlignment align;
         double minX, maxX;
-    } cases[] = {{TextHAlignment::LEFT, 0, 60}, {TextHAlignment::CENTER, 170, 230}, {TextHAlignment::RIGHT, 340, 400}};
+    } cases[] = {
+        {TextHAlignment::LEFT, 0, 60}, {TextHAlignment::CENTER, 170, 230}, {TextHAlignment::RIGHT, 340, 400}};
     for (const Case& c : cases) {
         TextLayout layout;
         layout.area = Size(400, 100);

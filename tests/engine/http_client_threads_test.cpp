@@ -1,8 +1,7 @@
 // The HTTP client against a small server on 127.0.0.1: bodies, statuses, the size cap, time-outs,
 // refused connections, and call-backs that run on the main thread only.
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -64,7 +63,9 @@ public:
         for (std::thread& t : _handlers) t.join();
         ::close(_fd);
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(_port) + path;
+    }
     bool ok() const { return _fd >= 0; }
 
 private:
@@ -107,7 +108,8 @@ private:
         std::string path = line.substr(line.find(' ') + 1);
         path = path.substr(0, path.find(' '));
         if (path == "/ok") {
-            sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nX-Test: yes\r\nConnection: close\r\n\r\nhello");
+            sendAll(fd,
+                    "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nX-Test: yes\r\nConnection: close\r\n\r\nhello");
         } else if (path == "/missing") {
             sendAll(fd, "HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\nConnection: close\r\n\r\nnope");
         } else if (path == "/big") {
@@ -127,7 +129,8 @@ private:
         } else if (path == "/echo") {
             std::string method = line.substr(0, line.find(' '));
             std::size_t h = request.find("X-Custom: ");
-            std::string custom = h == std::string::npos ? "" : request.substr(h + 10, request.find("\r\n", h) - h - 10);
+            std::string custom =
+                h == std::string::npos ? "" : request.substr(h + 10, request.find("\r\n", h) - h - 10);
             std::string body = method + "|" + custom + "|" + request.substr(request.find("\r\n\r\n") + 4);
             sendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
                             "\r\nConnection: close\r\n\r\n" + body);

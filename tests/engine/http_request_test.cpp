@@ -28,7 +28,11 @@ TEST(HttpRequestTest, FieldsAndTheResponsesHoldOnItsRequest) {
 TEST(HttpRequestTest, OnlyHttpAndHttpsAddressesAreSent) {
     eng::MainQueue::bindMainThread();
     eng::MainQueue::clear();
-    const char* refused[] = {"", "ftp://127.0.0.1/x", "file:///etc/passwd", "gopher://h/", "127.0.0.1:80/x",
+    const char* refused[] = {"",
+                             "ftp://127.0.0.1/x",
+                             "file:///etc/passwd",
+                             "gopher://h/",
+                             "127.0.0.1:80/x",
                              "javascript:alert(1)"};
     int answered = 0;
     for (const char* url : refused) {

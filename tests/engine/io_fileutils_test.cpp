@@ -1,7 +1,6 @@
 // Resource lookup order, whole-file reads, the writable folder and atomic writes.
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,6 +1,5 @@
 // The key-value store: typed values, persistence across reloads, odd keys and values, damaged files.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>

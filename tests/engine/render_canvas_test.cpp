@@ -18,8 +18,8 @@ Paint paintOf(float r, float g, float b, float a, BlendFunc blend = BlendFunc::A
 
 // A 2x3 texture (top row first): row 0 red green, row 1 blue white, row 2 black yellow.
 std::vector<uint8_t> sixTexels() {
-    return {255, 0, 0, 255, 0, 255, 0, 255,  0, 0, 255, 255, 255, 255, 255, 255,
-            0, 0, 0, 255,   255, 255, 0, 255};
+    return {255, 0,   0,   255, 0, 255, 0, 255, 0,   0,   255, 255,
+            255, 255, 255, 255, 0, 0,   0, 255, 255, 255, 0,   255};
 }
 
 }  // namespace
@@ -43,8 +43,8 @@ TEST(RenderCanvas, TextureRowsAreTopFirstAndRotatedFramesTurnBack) {
     EXPECT_EQ(plain.getPixel(1, 0), Color4B(255, 255, 0, 255));
 
     // The same picture stored turned 90° clockwise: a 3x2 sheet region.
-    std::vector<uint8_t> turned = {0, 0, 0, 255,   0, 0, 255, 255,   255, 0, 0, 255,
-                                   255, 255, 0, 255, 255, 255, 255, 255, 0, 255, 0, 255};
+    std::vector<uint8_t> turned = {0,   0,   0, 255, 0,   0,   255, 255, 255, 0,   0, 255,
+                                   255, 255, 0, 255, 255, 255, 255, 255, 0,   255, 0, 255};
     PixelSource sheet{turned.data(), 3, 2};
     Canvas rotated(2, 3);
     rotated.drawTexture(AffineTransform(), Rect(0, 0, 2, 3), sheet, Rect(0, 0, 2, 3), true, Paint());
@@ -88,7 +88,8 @@ TEST(RenderCanvas, TranslucentOverTransparentKeepsStraightColour) {
 TEST(RenderCanvas, PolygonFillAndStencilClipNest) {
     Canvas stencil(8, 8);
     stencil.setStencilMode(true);
-    stencil.fillPolygon(AffineTransform(), {{0, 0}, {4, 0}, {4, 8}, {0, 8}}, paintOf(1, 1, 1, 0));  // clear still counts
+    stencil.fillPolygon(AffineTransform(), {{0, 0}, {4, 0}, {4, 8}, {0, 8}},
+                        paintOf(1, 1, 1, 0));  // clear still counts
     Canvas canvas(8, 8);
     canvas.pushClip(stencil.coverageMask(false));
     canvas.fillRect(AffineTransform(), Rect(0, 0, 8, 8), paintOf(0, 1, 0, 1));
@@ -112,8 +113,8 @@ TEST(RenderCanvas, StencilAlphaThresholdDropsFaintTexels) {
     std::vector<uint8_t> texels = {255, 255, 255, 40, 255, 255, 255, 200};
     Canvas stencil(2, 1);
     stencil.setStencilMode(true, 0.5f);
-    stencil.drawTexture(AffineTransform(), Rect(0, 0, 2, 1), PixelSource{texels.data(), 2, 1}, Rect(0, 0, 2, 1), false,
-                        Paint());
+    stencil.drawTexture(AffineTransform(), Rect(0, 0, 2, 1), PixelSource{texels.data(), 2, 1},
+                        Rect(0, 0, 2, 1), false, Paint());
     std::vector<uint8_t> mask = stencil.coverageMask(false);
     EXPECT_EQ(mask[0], 0);
     EXPECT_EQ(mask[1], 255);

@@ -37,7 +37,9 @@ Texture2D* solid(int w, int h, const Color4B& c) {
     return Texture2D::createWithPixels(w, h, px);
 }
 
-Sprite* solidSprite(int w, int h, const Color4B& c) { return Sprite::createWithTexture(solid(w, h, c)); }
+Sprite* solidSprite(int w, int h, const Color4B& c) {
+    return Sprite::createWithTexture(solid(w, h, c));
+}
 
 // The box of the pixels that hold anything.
 Rect inkBox(const Canvas& canvas) {
@@ -80,17 +82,40 @@ TEST_F(RenderScene, SpritePlacementFollowsTheNodeTransform) {
         void (*setUp)(Sprite*);
         std::vector<Probe> probes;
     } cases[] = {
-        {"centre anchor", [](Sprite* s) { s->setPosition(50, 40); },
+        {"centre anchor",
+         [](Sprite* s) { s->setPosition(50, 40); },
          {{45, 35, kRed}, {54, 44, kRed}, {44, 40, kNone}, {55, 40, kNone}, {50, 45, kNone}}},
-        {"lower-left anchor", [](Sprite* s) { s->setAnchorPoint({0, 0}); s->setPosition(50, 40); },
+        {"lower-left anchor",
+         [](Sprite* s) {
+             s->setAnchorPoint({0, 0});
+             s->setPosition(50, 40);
+         },
          {{50, 40, kRed}, {59, 49, kRed}, {49, 40, kNone}, {60, 49, kNone}}},
-        {"scale", [](Sprite* s) { s->setPosition(50, 40); s->setScale(2); },
+        {"scale",
+         [](Sprite* s) {
+             s->setPosition(50, 40);
+             s->setScale(2);
+         },
          {{40, 30, kRed}, {59, 49, kRed}, {39, 40, kNone}, {60, 40, kNone}}},
-        {"mirrored scale", [](Sprite* s) { s->setAnchorPoint({0, 0}); s->setPosition(50, 40); s->setScaleX(-1); },
+        {"mirrored scale",
+         [](Sprite* s) {
+             s->setAnchorPoint({0, 0});
+             s->setPosition(50, 40);
+             s->setScaleX(-1);
+         },
          {{40, 40, kRed}, {49, 49, kRed}, {50, 40, kNone}}},
-        {"rotation about the anchor", [](Sprite* s) { s->setPosition(50, 40); s->setRotation(45); },
+        {"rotation about the anchor",
+         [](Sprite* s) {
+             s->setPosition(50, 40);
+             s->setRotation(45);
+         },
          {{50, 46, kRed}, {43, 40, kRed}, {54, 44, kNone}, {45, 35, kNone}}},
-        {"skew", [](Sprite* s) { s->setAnchorPoint({0, 0}); s->setPosition(50, 40); s->setSkewX(45); },
+        {"skew",
+         [](Sprite* s) {
+             s->setAnchorPoint({0, 0});
+             s->setPosition(50, 40);
+             s->setSkewX(45);
+         },
          {{60, 49, kRed}, {50, 49, kNone}, {51, 40, kRed}}},
     };
     for (const Case& c : cases) {
@@ -167,8 +192,9 @@ TEST_F(RenderScene, OpacityCascadesAndTintStaysOnTheNode) {
         {"colour layer keeps its opacity to itself", 128, true, 255, 255},
     };
     for (const Case& c : cases) {
-        Node* parent = c.parentIsColourLayer ? static_cast<Node*>(LayerColor::create(Color4B(0, 0, 0, 255), 1, 1))
-                                             : Node::create();
+        Node* parent = c.parentIsColourLayer
+                           ? static_cast<Node*>(LayerColor::create(Color4B(0, 0, 0, 255), 1, 1))
+                           : Node::create();
         parent->setOpacity(c.parentOpacity);
         parent->setColor(Color3B(0, 0, 0));  // a tint of the parent never reaches the child
         Sprite* child = solidSprite(10, 10, kWhite);
@@ -211,7 +237,7 @@ TEST_F(RenderScene, ClippingNodeShowsChildrenOnlyInsideItsPolygonStencil) {
         Canvas canvas = draw(clip);
         EXPECT_EQ(canvas.getPixel(15, 15), inverted ? kNone : kGreen) << inverted;  // inside the triangle
         EXPECT_EQ(canvas.getPixel(45, 45), inverted ? kGreen : kNone) << inverted;  // outside it
-        EXPECT_EQ(canvas.getPixel(75, 15), kNone) << inverted;                     // outside the child
+        EXPECT_EQ(canvas.getPixel(75, 15), kNone) << inverted;                      // outside the child
     }
 }
 
@@ -256,7 +282,8 @@ TEST_F(RenderScene, StencilAlphaThresholdUsesTheStencilTexels) {
     // Left half of the stencil picture clear, right half opaque.
     std::vector<uint8_t> px;
     for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 20; ++x) px.insert(px.end(), {255, 255, 255, static_cast<uint8_t>(x < 10 ? 0 : 255)});
+        for (int x = 0; x < 20; ++x)
+            px.insert(px.end(), {255, 255, 255, static_cast<uint8_t>(x < 10 ? 0 : 255)});
     for (float threshold : {1.0f, 0.5f}) {
         Sprite* stencil = Sprite::createWithTexture(Texture2D::createWithPixels(20, 10, px));
         stencil->setAnchorPoint({0, 0});
@@ -276,11 +303,14 @@ TEST_F(RenderScene, SpriteFramesDrawTrimmedAndRotatedRectsInPlace) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 8; ++x) {
             bool red = x < 4 ? y < 2 : x >= 6;
-            px.insert(px.end(), {static_cast<uint8_t>(red ? 255 : 0), static_cast<uint8_t>(red ? 0 : 255), 0, 255});
+            px.insert(px.end(),
+                      {static_cast<uint8_t>(red ? 255 : 0), static_cast<uint8_t>(red ? 0 : 255), 0, 255});
         }
     Texture2D* sheet = Texture2D::createWithPixels(8, 4, px);
-    SpriteFrame* upright = SpriteFrame::create(sheet, "sheet.png", Rect(0, 0, 4, 4), false, Vec2(2, 1), Size(10, 10));
-    SpriteFrame* turned = SpriteFrame::create(sheet, "sheet.png", Rect(4, 0, 4, 4), true, Vec2(2, 1), Size(10, 10));
+    SpriteFrame* upright =
+        SpriteFrame::create(sheet, "sheet.png", Rect(0, 0, 4, 4), false, Vec2(2, 1), Size(10, 10));
+    SpriteFrame* turned =
+        SpriteFrame::create(sheet, "sheet.png", Rect(4, 0, 4, 4), true, Vec2(2, 1), Size(10, 10));
     SpriteFrameCache::getInstance()->addSpriteFrame(upright, "upright.png");
     SpriteFrameCache::getInstance()->addSpriteFrame(turned, "turned.png");
     std::vector<Node*> shown;
@@ -392,9 +422,9 @@ TEST_F(RenderScene, PlaceholdersOutlineNodesWithoutPictures) {
     EXPECT_EQ(canvas.getPixel(40, 10), outline);
     EXPECT_EQ(canvas.getPixel(69, 25), outline);
     EXPECT_EQ(canvas.getPixel(40, 39), outline);
-    EXPECT_EQ(canvas.getPixel(60, 14), kNone);   // inside, clear of the label
-    EXPECT_EQ(canvas.getPixel(99, 99), kNone);   // the layout draws nothing
-    bool labelled = false;                       // the name is written near the top-left corner
+    EXPECT_EQ(canvas.getPixel(60, 14), kNone);  // inside, clear of the label
+    EXPECT_EQ(canvas.getPixel(99, 99), kNone);  // the layout draws nothing
+    bool labelled = false;                      // the name is written near the top-left corner
     for (int y = 28; y < 38 && !labelled; ++y)
         for (int x = 12; x < 30 && !labelled; ++x) labelled = canvas.getPixel(x, y).a > 0;
     EXPECT_TRUE(labelled);

@@ -1,6 +1,5 @@
 // The runner's picture options: parsing and the pictures written after chosen frames and at the end.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -43,15 +42,21 @@ protected:
 };
 
 TEST_F(ShotsTest, TakesItsOptionsAndLeavesTheRest) {
-    std::vector<std::string> args = {"--frames", "10", "--shot", "end.png", "--shot-at", "3:three.png", "--quiet"};
+    std::vector<std::string> args = {"--frames",  "10",          "--shot", "end.png",
+                                     "--shot-at", "3:three.png", "--quiet"};
     std::string error;
     ASSERT_TRUE(Shots::instance().takeOptions(args, error)) << error;
     EXPECT_EQ(args, (std::vector<std::string>{"--frames", "10", "--quiet"}));
     EXPECT_FALSE(Shots::instance().empty());
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--shot"}, {"--shot", "end.jpg"}, {"--shot-at", "three.png"}, {"--shot-at", "0:zero.png"},
-        {"--shot-at", "-1:minus.png"}, {"--shot-at", "x:bad.png"}, {"--shot-at", "3:"},
+        {"--shot"},
+        {"--shot", "end.jpg"},
+        {"--shot-at", "three.png"},
+        {"--shot-at", "0:zero.png"},
+        {"--shot-at", "-1:minus.png"},
+        {"--shot-at", "x:bad.png"},
+        {"--shot-at", "3:"},
         {"--shot-at", "99999999999999999999:huge.png"},
     };
     for (std::vector<std::string> b : bad) {

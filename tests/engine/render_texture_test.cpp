@@ -1,6 +1,5 @@
 // Render-to-texture and screen capture: PNGs written and read back, the completion frame, file names.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -80,7 +79,8 @@ TEST_F(RenderTextureTest, CompletionArrivesAtTheNextFrameAndKeepsTheTextureAlive
     scene->scheduleOnce(
         [&](float) {
             savedIn = Director::getInstance()->getTotalFrames();
-            RenderTexture* texture = RenderTexture::create(8, 8);  // only the pending callback holds it after this frame
+            RenderTexture* texture =
+                RenderTexture::create(8, 8);  // only the pending callback holds it after this frame
             texture->clear(0, 0, 1, 1);
             texture->saveToFile("later.png", RenderTexture::Format::PNG, true,
                                 [&](RenderTexture* t, const std::string& path) {
@@ -105,10 +105,14 @@ TEST_F(RenderTextureTest, RefusesNamesOutsideTheWritableFolderAndOtherFormats) {
         std::string name;
         RenderTexture::Format format;
     } cases[] = {
-        {"", RenderTexture::Format::PNG},          {"../escape.png", RenderTexture::Format::PNG},
-        {"sub/dir.png", RenderTexture::Format::PNG}, {"back\\slash.png", RenderTexture::Format::PNG},
-        {"/abs.png", RenderTexture::Format::PNG},   {"new\nline.png", RenderTexture::Format::PNG},
-        {"picture.jpg", RenderTexture::Format::PNG}, {"picture.png", RenderTexture::Format::JPG},
+        {"", RenderTexture::Format::PNG},
+        {"../escape.png", RenderTexture::Format::PNG},
+        {"sub/dir.png", RenderTexture::Format::PNG},
+        {"back\\slash.png", RenderTexture::Format::PNG},
+        {"/abs.png", RenderTexture::Format::PNG},
+        {"new\nline.png", RenderTexture::Format::PNG},
+        {"picture.jpg", RenderTexture::Format::PNG},
+        {"picture.png", RenderTexture::Format::JPG},
     };
     bool called = false;
     for (const Case& c : cases) {

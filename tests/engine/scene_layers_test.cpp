@@ -73,7 +73,8 @@ TEST_F(SceneLayersTest, SpriteFramesGiveTheUntrimmedSizeAndMissingNamesChangeNot
                                                          Vec2(2, -1), Size(40, 30));
     eng::SpriteFrameCache::getInstance()->addSpriteFrame(trimmed, "coin.png");
     eng::SpriteFrameCache::getInstance()->addSpriteFrame(
-        eng::SpriteFrame::create(texture, kSheetPng, eng::Rect(32, 0, 16, 16), true, Vec2::ZERO, Size(16, 16)),
+        eng::SpriteFrame::create(texture, kSheetPng, eng::Rect(32, 0, 16, 16), true, Vec2::ZERO,
+                                 Size(16, 16)),
         "bag_coin.png");
 
     eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName("coin.png");

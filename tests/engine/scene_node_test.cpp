@@ -89,10 +89,10 @@ TEST_F(SceneNodeTest, RefusesASecondParentAndCycles) {
     Node* c = Node::create();
     a->addChild(b);
     b->addChild(c);
-    c->addChild(a);       // would make a cycle
-    a->addChild(a);       // itself
+    c->addChild(a);  // would make a cycle
+    a->addChild(a);  // itself
     Node* other = Node::create();
-    other->addChild(c);   // already has a parent
+    other->addChild(c);  // already has a parent
     a->addChild(nullptr);
     EXPECT_EQ(a->getParent(), nullptr);
     EXPECT_EQ(c->getParent(), b);

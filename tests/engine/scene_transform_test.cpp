@@ -1,4 +1,5 @@
-// Node geometry: bounding boxes and conversions through the parent chain with anchors, mirroring and rotation.
+// Node geometry: bounding boxes and conversions through the parent chain with anchors, mirroring and
+// rotation.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -81,8 +82,10 @@ TEST_F(NodeTransformTest, ConversionsWalkTheWholeParentChain) {
     const float mapX = 200 - (30 - 20);
     expectNear(handOrigin, Vec2(100 + mapX * 0.9f, 10 + (50 + 60) * 0.9f), "hand origin in world");
     expectNear(hand->convertToNodeSpace(handOrigin), Vec2::ZERO, "round trip");
-    expectNear(actor->convertToWorldSpaceAR(Vec2::ZERO), Vec2(100 + 200 * 0.9f, 10 + 50 * 0.9f), "anchor in world");
-    expectNear(actor->convertToNodeSpaceAR(Vec2(100 + 200 * 0.9f, 10 + 50 * 0.9f)), Vec2::ZERO, "AR round trip");
+    expectNear(actor->convertToWorldSpaceAR(Vec2::ZERO), Vec2(100 + 200 * 0.9f, 10 + 50 * 0.9f),
+               "anchor in world");
+    expectNear(actor->convertToNodeSpaceAR(Vec2(100 + 200 * 0.9f, 10 + 50 * 0.9f)), Vec2::ZERO,
+               "AR round trip");
 
     const eng::AffineTransform toWorld = actor->getNodeToWorldTransform();
     expectNear(toWorld.apply(Vec2(40, 0)), Vec2(100 + 180 * 0.9f, 10 + 45), "mirrored far corner");

@@ -1,6 +1,5 @@
 // Sprite sheets in property-list formats 0 to 3, frame look-up and removal, and the texture cache.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -51,8 +50,8 @@ protected:
     std::string temp;
 };
 
-void expectFrame(const eng::SpriteFrame* f, eng::Rect rect, bool rotated, eng::Vec2 offset, eng::Size original,
-                 const std::string& what) {
+void expectFrame(const eng::SpriteFrame* f, eng::Rect rect, bool rotated, eng::Vec2 offset,
+                 eng::Size original, const std::string& what) {
     ASSERT_NE(f, nullptr) << what;
     EXPECT_EQ(f->getRect(), rect) << what;
     EXPECT_EQ(f->isRotated(), rotated) << what;
@@ -95,9 +94,11 @@ TEST_F(SpriteSheetTest, Format3FramesReadExactly) {
     cache->addSpriteFramesWithFile("free-tex-packer/export/sheet.plist");
     expectFrame(cache->getSpriteFrameByName("1.png"), {361, 67, 32, 32}, false, {0, 0}, {32, 32}, "1.png");
     expectFrame(cache->getSpriteFrameByName("7.png"), {295, 67, 32, 64}, true, {0, 0}, {32, 64}, "7.png");
-    EXPECT_EQ(cache->getSpriteFrameByName("7.png")->getTexturePath(), kData + "/free-tex-packer/export/sheet.png");
+    EXPECT_EQ(cache->getSpriteFrameByName("7.png")->getTexturePath(),
+              kData + "/free-tex-packer/export/sheet.png");
     cache->addSpriteFramesWithFile("free-tex-packer/multipack/sheet-1.plist");
-    expectFrame(cache->getSpriteFrameByName("22.png"), {133, 133, 108, 108}, false, {-1, 0}, {128, 128}, "22");
+    expectFrame(cache->getSpriteFrameByName("22.png"), {133, 133, 108, 108}, false, {-1, 0}, {128, 128},
+                "22");
 }
 
 TEST_F(SpriteSheetTest, Format2FramesWithUtf8NamesAndAnEmptyTextureName) {
@@ -163,8 +164,9 @@ TEST_F(SpriteSheetTest, Formats0And1AreReadToo) {
 TEST_F(SpriteSheetTest, MissingOrUnreadableSheetsLogOneLineAndAddNothing) {
     tempRoot();
     write("garbage.plist", "<plist><dict><key>frames</key>");
-    write("format9.plist", "<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key>"
-                           "<integer>9</integer></dict></dict></plist>");
+    write("format9.plist",
+          "<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key>"
+          "<integer>9</integer></dict></dict></plist>");
     write("noframes.plist", "<plist><array/></plist>");
     for (const char* sheet : {"res/shop_icon.plist", "garbage.plist", "format9.plist", "noframes.plist"}) {
         eng::LogRecord::clear();
@@ -178,7 +180,8 @@ TEST_F(SpriteSheetTest, MissingOrUnreadableSheetsLogOneLineAndAddNothing) {
 
 TEST_F(SpriteSheetTest, RemovingASheetSparesNamesTakenOverAndKeepsFramesInUse) {
     cache->addSpriteFramesWithFile("free-tex-packer/multipack/sheet-0.plist");
-    std::vector<std::string> names = cache->getSpriteFrameNamesFromFile("free-tex-packer/multipack/sheet-0.plist");
+    std::vector<std::string> names =
+        cache->getSpriteFrameNamesFromFile("free-tex-packer/multipack/sheet-0.plist");
     ASSERT_GE(names.size(), 2u);
     eng::RefPtr<eng::SpriteFrame> inUse = cache->getSpriteFrameByName(names[0]);
     eng::SpriteFrame* mine = eng::SpriteFrame::create(nullptr, "", {0, 0, 1, 1}, false, {}, {1, 1});
@@ -247,8 +250,11 @@ TEST(PropertyListTest, ValuesAndErrors) {
     EXPECT_EQ(m.at("s"), eng::Value("a<b"));
     EXPECT_EQ(m.at("a").asValueVector().size(), 2u);
 
-    const char* bad[] = {"", "<plist>", "<plist><dict><string>x</string></dict></plist>",
-                         "<plist><dict><key>k</key></dict></plist>", "<plist><integer>x1</integer></plist>",
+    const char* bad[] = {"",
+                         "<plist>",
+                         "<plist><dict><string>x</string></dict></plist>",
+                         "<plist><dict><key>k</key></dict></plist>",
+                         "<plist><integer>x1</integer></plist>",
                          "<plist><blob/></plist>"};
     for (const char* text : bad) {
         EXPECT_TRUE(eng::PropertyList::parse(text, &error).isNull()) << text;

@@ -51,7 +51,8 @@ Bytes encode(const PngSpec& spec, std::vector<Bytes> rows) {
         png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
     }
     if (!spec.paletteAlpha.empty()) {
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()), nullptr);
+        png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()),
+                     nullptr);
     }
     png_color_16 key{};
     key.gray = static_cast<png_uint_16>(spec.grayKeyValue);
@@ -93,33 +94,60 @@ void expectPixel(const Rgba& got, const Rgba& want, const std::string& what) {
 TEST(ImageTest, EveryColourTypeAndDepthBecomesRgba8) {
     std::vector<DecodeCase> cases = {
         {"gray 1-bit", {2, 1, PNG_COLOR_TYPE_GRAY, 1}, {{0x40}}, {0, 0, 0, 255}, {255, 255, 255, 255}},
-        {"gray 4-bit", {2, 1, PNG_COLOR_TYPE_GRAY, 4}, {{0x8F}}, {0x88, 0x88, 0x88, 255}, {255, 255, 255, 255}},
-        {"gray 8-bit keyed", {2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, true, 7}, {{7, 9}},
-         {7, 7, 7, 0}, {9, 9, 9, 255}},
-        {"gray 16-bit", {1, 2, PNG_COLOR_TYPE_GRAY, 16}, {{0x12, 0x34}, {0xFE, 0x00}}, {0x12, 0x12, 0x12, 255},
+        {"gray 4-bit",
+         {2, 1, PNG_COLOR_TYPE_GRAY, 4},
+         {{0x8F}},
+         {0x88, 0x88, 0x88, 255},
+         {255, 255, 255, 255}},
+        {"gray 8-bit keyed",
+         {2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, true, 7},
+         {{7, 9}},
+         {7, 7, 7, 0},
+         {9, 9, 9, 255}},
+        {"gray 16-bit",
+         {1, 2, PNG_COLOR_TYPE_GRAY, 16},
+         {{0x12, 0x34}, {0xFE, 0x00}},
+         {0x12, 0x12, 0x12, 255},
          {0xFE, 0xFE, 0xFE, 255}},
-        {"gray+alpha 8-bit", {1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8}, {{100, 50}}, {100, 100, 100, 50},
+        {"gray+alpha 8-bit",
+         {1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8},
+         {{100, 50}},
+         {100, 100, 100, 50},
          {100, 100, 100, 50}},
         {"rgb 8-bit", {2, 1, PNG_COLOR_TYPE_RGB, 8}, {{1, 2, 3, 4, 5, 6}}, {1, 2, 3, 255}, {4, 5, 6, 255}},
-        {"rgb 16-bit", {1, 1, PNG_COLOR_TYPE_RGB, 16}, {{0xAA, 1, 0xBB, 2, 0xCC, 3}}, {0xAA, 0xBB, 0xCC, 255},
+        {"rgb 16-bit",
+         {1, 1, PNG_COLOR_TYPE_RGB, 16},
+         {{0xAA, 1, 0xBB, 2, 0xCC, 3}},
+         {0xAA, 0xBB, 0xCC, 255},
          {0xAA, 0xBB, 0xCC, 255}},
         {"rgba 8-bit", {1, 1, PNG_COLOR_TYPE_RGBA, 8}, {{9, 8, 7, 6}}, {9, 8, 7, 6}, {9, 8, 7, 6}},
-        {"rgba 16-bit", {1, 1, PNG_COLOR_TYPE_RGBA, 16}, {{1, 0, 2, 0, 3, 0, 4, 0}}, {1, 2, 3, 4}, {1, 2, 3, 4}},
+        {"rgba 16-bit",
+         {1, 1, PNG_COLOR_TYPE_RGBA, 16},
+         {{1, 0, 2, 0, 3, 0, 4, 0}},
+         {1, 2, 3, 4},
+         {1, 2, 3, 4}},
         {"palette 2-bit with alpha",
          {3, 1, PNG_COLOR_TYPE_PALETTE, 2, false, {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}}, {0, 128}},
          {{0x18}},  // indices 0, 1, 2
-         {10, 20, 30, 0}, {70, 80, 90, 255}},
-        {"palette 8-bit", {1, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {{1, 1, 1}, {200, 100, 0}}}, {{1}},
-         {200, 100, 0, 255}, {200, 100, 0, 255}},
-        {"rgba interlaced", {3, 3, PNG_COLOR_TYPE_RGBA, 8, true},
+         {10, 20, 30, 0},
+         {70, 80, 90, 255}},
+        {"palette 8-bit",
+         {1, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {{1, 1, 1}, {200, 100, 0}}},
+         {{1}},
+         {200, 100, 0, 255},
+         {200, 100, 0, 255}},
+        {"rgba interlaced",
+         {3, 3, PNG_COLOR_TYPE_RGBA, 8, true},
          {{1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}, Bytes(12, 0), {0, 0, 0, 0, 0, 0, 0, 0, 5, 6, 7, 8}},
-         {1, 1, 1, 1}, {5, 6, 7, 8}},
+         {1, 1, 1, 1},
+         {5, 6, 7, 8}},
     };
     for (const DecodeCase& c : cases) {
         Bytes png = encode(c.spec, c.rows);
         ASSERT_FALSE(png.empty()) << c.what;
         eng::Image image;
-        ASSERT_TRUE(image.initWithImageData(png.data(), png.size())) << c.what << ": " << image.getLastError();
+        ASSERT_TRUE(image.initWithImageData(png.data(), png.size()))
+            << c.what << ": " << image.getLastError();
         EXPECT_EQ(image.getWidth(), c.spec.width) << c.what;
         EXPECT_EQ(image.getHeight(), c.spec.height) << c.what;
         EXPECT_EQ(image.getDataLen(), static_cast<std::size_t>(c.spec.width * c.spec.height * 4)) << c.what;
@@ -199,7 +227,8 @@ TEST(ImageTest, EncodeDecodeRoundTripAndSave) {
     EXPECT_FALSE(back.hasAlpha());
     EXPECT_EQ(back.getData()[4], rgba[4]);
 
-    std::string folder = std::filesystem::temp_directory_path() / ("deadholm-img-" + std::to_string(::getpid()));
+    std::string folder =
+        std::filesystem::temp_directory_path() / ("deadholm-img-" + std::to_string(::getpid()));
     eng::LogRecord::setEcho(false);
     ASSERT_TRUE(source.saveToFile(folder + "/shot.PNG"));
     eng::Image loaded;
@@ -216,10 +245,10 @@ TEST(ImageTest, RealFilesOfSeveralKindsDecode) {
         const char* file;
         int width, height;
     } cases[] = {
-        {"/tmxparser-sainteos/torches.png", 96, 32},                                   // palette
-        {"/tiled-examples/examples/sticker-knight/map/shadow.png", 64, 64},            // gray
-        {"/tiled-examples/examples/sewer_tileset.png", 192, 217},                      // rgb
-        {"/pytexturepacker/test_case.png", 256, 128},                                  // rgba
+        {"/tmxparser-sainteos/torches.png", 96, 32},                         // palette
+        {"/tiled-examples/examples/sticker-knight/map/shadow.png", 64, 64},  // gray
+        {"/tiled-examples/examples/sewer_tileset.png", 192, 217},            // rgb
+        {"/pytexturepacker/test_case.png", 256, 128},                        // rgba
     };
     for (const Case& c : cases) {
         eng::Image image;

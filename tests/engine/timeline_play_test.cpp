@@ -83,12 +83,33 @@ TEST_F(TimelineTest, PlaysFrameExactly) {
         {"range from a frame", [](Timeline* t) { t->gotoFrameAndPlay(30, 40, 35, false); }, 5, 40, false, 1},
         {"range to the last frame", [](Timeline* t) { t->gotoFrameAndPlay(90, true); }, 10, 100, true, 1},
         {"looped range of end - 1", [](Timeline* t) { t->gotoFrameAndPlay(30, 39, true); }, 10, 30, true, 1},
-        {"current clamped into range", [](Timeline* t) { t->gotoFrameAndPlay(30, 40, 7, false); }, 0, 30, true, 0},
+        {"current clamped into range", [](Timeline* t) { t->gotoFrameAndPlay(30, 40, 7, false); }, 0, 30,
+         true, 0},
         {"pause on a frame", [](Timeline* t) { t->gotoFrameAndPause(7); }, 10, 7, false, 0},
-        {"speed 0.6, 5 frames", [](Timeline* t) { t->setTimeSpeed(0.6f); t->play("in", false); }, 5, 3, true, 0},
-        {"speed 0.6, 10 frames", [](Timeline* t) { t->setTimeSpeed(0.6f); t->play("in", false); }, 10, 6, true, 0},
-        {"speed 0.6, to the end", [](Timeline* t) { t->setTimeSpeed(0.6f); t->play("in", false); }, 34, 20, false, 1},
-        {"speed 0 holds", [](Timeline* t) { t->setTimeSpeed(0); t->play("in", false); }, 10, 0, true, 0},
+        {"speed 0.6, 5 frames",
+         [](Timeline* t) {
+             t->setTimeSpeed(0.6f);
+             t->play("in", false);
+         },
+         5, 3, true, 0},
+        {"speed 0.6, 10 frames",
+         [](Timeline* t) {
+             t->setTimeSpeed(0.6f);
+             t->play("in", false);
+         },
+         10, 6, true, 0},
+        {"speed 0.6, to the end",
+         [](Timeline* t) {
+             t->setTimeSpeed(0.6f);
+             t->play("in", false);
+         },
+         34, 20, false, 1},
+        {"speed 0 holds",
+         [](Timeline* t) {
+             t->setTimeSpeed(0);
+             t->play("in", false);
+         },
+         10, 0, true, 0},
         {"missing clip", [](Timeline* t) { t->play("nope", false); }, 10, 0, false, 0},
     };
     for (const Case& c : cases) {
@@ -116,7 +137,8 @@ TEST_F(TimelineTest, ClipInfoAndMissingClips) {
     EXPECT_TRUE(timeline->isPlaying());
     EXPECT_EQ(timeline->getCurrentFrame(), 33);
     bool logged = false;
-    for (const auto& line : eng::LogRecord::lines()) logged |= line.text.find("no clip 'nope'") != std::string::npos;
+    for (const auto& line : eng::LogRecord::lines())
+        logged |= line.text.find("no clip 'nope'") != std::string::npos;
     EXPECT_TRUE(logged);
 }
 

@@ -59,16 +59,19 @@ std::vector<unsigned char> littleEndian(const std::vector<uint32_t>& gids) {
 }
 
 std::string mapWith(const std::string& body, const std::string& size = "width=\"2\" height=\"2\"") {
-    return "<map orientation=\"orthogonal\" " + size + " tilewidth=\"64\" tileheight=\"64\">" + body + "</map>";
+    return "<map orientation=\"orthogonal\" " + size + " tilewidth=\"64\" tileheight=\"64\">" + body +
+           "</map>";
 }
 
 std::string layerWith(const std::string& dataAttributes, const std::string& text) {
-    return "<layer name=\"L\" width=\"2\" height=\"2\"><data " + dataAttributes + ">" + text + "</data></layer>";
+    return "<layer name=\"L\" width=\"2\" height=\"2\"><data " + dataAttributes + ">" + text +
+           "</data></layer>";
 }
 
 // The layout the game's level maps use: properties and named object groups, no tile layers.
 TEST_F(TmxReaderTest, AGameLevelMapReadsAsTheLevelExpects) {
-    const char* xml = R"(<map version="1.0" orientation="orthogonal" width="120" height="6" tilewidth="64" tileheight="64">
+    const char* xml =
+        R"(<map version="1.0" orientation="orthogonal" width="120" height="6" tilewidth="64" tileheight="64">
  <properties>
   <property name="1" value="30,4,6,1.5,10"/>
   <property name="kill_zombie" value="3"/>
@@ -103,7 +106,7 @@ TEST_F(TmxReaderTest, AGameLevelMapReadsAsTheLevelExpects) {
     EXPECT_EQ(enemies.at("width").asFloat(), 300);
     const eng::ValueMap& house = map->getObjectGroup("houses")->getObjects().at(0).asValueMap();
     EXPECT_EQ(house.at("type").asString(), "0,coin,n,50");  // the newer "class" attribute
-    EXPECT_EQ(house.at("x").asFloat(), 900);                 // a property never replaces an attribute
+    EXPECT_EQ(house.at("x").asFloat(), 900);                // a property never replaces an attribute
     EXPECT_EQ(house.at("y").asFloat(), 12.5f);
     EXPECT_EQ(house.at("hp"), eng::Value(40));
 }
@@ -149,19 +152,23 @@ TEST_F(TmxReaderTest, BadMapsFailWithAClearReason) {
         {mapWith(layerWith("encoding=\"base64\" compression=\"zstd\"", "AAAA")), "\"zstd\" is not supported"},
         {mapWith(layerWith("encoding=\"base64\" compression=\"lzma\"", "AAAA")), "\"lzma\" is not supported"},
         {mapWith(layerWith("encoding=\"base64\"", "AAAA*AAA")), "base64 layer data is damaged"},
-        {mapWith(layerWith("encoding=\"base64\"", base64(littleEndian({1, 2, 3})))), "holds 3 tiles, the layer 4"},
+        {mapWith(layerWith("encoding=\"base64\"", base64(littleEndian({1, 2, 3})))),
+         "holds 3 tiles, the layer 4"},
         {mapWith(layerWith("encoding=\"base64\" compression=\"zlib\"", base64(zlibOf(bomb)))),
          "larger than the layer"},
         {mapWith(layerWith("encoding=\"base64\" compression=\"zlib\"", base64(cut))), "damaged or truncated"},
-        {mapWith(layerWith("encoding=\"base64\" compression=\"gzip\"", base64(zipped))), "damaged or truncated"},
+        {mapWith(layerWith("encoding=\"base64\" compression=\"gzip\"", base64(zipped))),
+         "damaged or truncated"},
         {mapWith("<layer name=\"L\"/>"), "layer \"L\" has no data"},
-        {mapWith("<layer name=\"big\" width=\"5000\" height=\"5000\"><data encoding=\"csv\">0</data></layer>"),
+        {mapWith(
+             "<layer name=\"big\" width=\"5000\" height=\"5000\"><data encoding=\"csv\">0</data></layer>"),
          "more tiles than allowed"},
         {mapWith("<layer name=\"c\"><data encoding=\"csv\"><chunk x=\"0\" y=\"0\" width=\"2\" height=\"2\">"
                  "0,0,0,0</chunk></data></layer>"),
          "infinite maps"},
         {mapWith("<tileset source=\"nowhere.tsx\"/>"), "no valid firstgid"},
-        {mapWith("<tileset firstgid=\"1\" source=\"nowhere.tsx\"/>"), "external tileset \"nowhere.tsx\" not found"},
+        {mapWith("<tileset firstgid=\"1\" source=\"nowhere.tsx\"/>"),
+         "external tileset \"nowhere.tsx\" not found"},
         {mapWith("<objectgroup name=\"g\"><object template=\"none.tx\"/></objectgroup>"),
          "object template \"none.tx\" not found"},
         {mapWith("<objectgroup name=\"g\"><object><polygon points=\"0,0 1\"/></object></objectgroup>"),
@@ -195,7 +202,8 @@ TEST_F(TmxReaderTest, DeepNestingIsRefusedRatherThanRecursedWithoutEnd) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(eng::TMXTiledMap::createWithXML(mapWith(c.body), ""), nullptr) << c.reason;
-        EXPECT_NE(eng::TMXMapInfo::lastError().find(c.reason), std::string::npos) << eng::TMXMapInfo::lastError();
+        EXPECT_NE(eng::TMXMapInfo::lastError().find(c.reason), std::string::npos)
+            << eng::TMXMapInfo::lastError();
     }
     EXPECT_NE(eng::TMXTiledMap::createWithXML(mapWith(nested("<group>", "</group>", 20)), ""), nullptr);
 }
@@ -216,8 +224,10 @@ TEST_F(TmxReaderTest, DamagedCopiesOfARealMapNeverCrash) {
     int loaded = 0;
     for (std::size_t n = 0; n < xml.size(); n += 13) {
         eng::TMXTiledMap* map = eng::TMXTiledMap::createWithXML(xml.substr(0, n), folder);
-        if (map) ++loaded;
-        else EXPECT_FALSE(eng::TMXMapInfo::lastError().empty());
+        if (map)
+            ++loaded;
+        else
+            EXPECT_FALSE(eng::TMXMapInfo::lastError().empty());
     }
     EXPECT_EQ(loaded, 0);  // a cut file is never well-formed
     std::mt19937 random(12345);

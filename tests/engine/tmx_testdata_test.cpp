@@ -124,7 +124,8 @@ TEST_F(TmxDataTest, EveryTestMapLoadsOrFailsWithItsReason) {
             EXPECT_EQ(map, nullptr) << file;
             EXPECT_NE(eng::TMXMapInfo::lastError().find(error), std::string::npos)
                 << file << ": " << eng::TMXMapInfo::lastError();
-            EXPECT_NE(eng::TMXMapInfo::lastError().find(file), std::string::npos) << "the reason names the file";
+            EXPECT_NE(eng::TMXMapInfo::lastError().find(file), std::string::npos)
+                << "the reason names the file";
             ASSERT_EQ(eng::LogRecord::lines().size(), 1u) << file;
             EXPECT_NE(eng::LogRecord::lines()[0].text.find(error), std::string::npos) << file;
         }
@@ -140,9 +141,13 @@ TEST_F(TmxDataTest, EveryEncodingOfTheSameMapGivesTheSameTiles) {
     } families[] = {
         {{"rs-tiled/tiled_csv.tmx", "rs-tiled/tiled_base64.tmx", "rs-tiled/tiled_base64_zlib.tmx",
           "rs-tiled/tiled_base64_gzip.tmx", "rs-tiled/tiled_base64_external.tmx"},
-         "Tile Layer 1", {100, 100}, {35, 35, 35, 35, 35, 33}},
+         "Tile Layer 1",
+         {100, 100},
+         {35, 35, 35, 35, 35, 33}},
         {{"libtmx-baylej/csv.tmx", "libtmx-baylej/b64zlib.tmx", "libtmx-baylej/externtileset.tmx"},
-         "Layer", {28, 18}, {5, 3, 3, 3, 3, 3}},
+         "Layer",
+         {28, 18},
+         {5, 3, 3, 3, 3, 3}},
     };
     for (const Family& family : families) {
         std::vector<uint32_t> reference;
@@ -153,7 +158,8 @@ TEST_F(TmxDataTest, EveryEncodingOfTheSameMapGivesTheSameTiles) {
             EXPECT_EQ(map->getTileSize(), eng::Size(32, 32)) << file;
             eng::TMXLayerInfo* layer = map->getLayerInfo(family.layer);
             ASSERT_NE(layer, nullptr) << file;
-            ASSERT_EQ(layer->gids.size(), static_cast<std::size_t>(family.mapSize.width * family.mapSize.height));
+            ASSERT_EQ(layer->gids.size(),
+                      static_cast<std::size_t>(family.mapSize.width * family.mapSize.height));
             std::vector<uint32_t> first(layer->gids.begin(), layer->gids.begin() + 6);
             EXPECT_EQ(first, family.firstGids) << file;
             if (reference.empty()) reference = layer->gids;
@@ -266,7 +272,8 @@ TEST_F(TmxDataTest, ObjectsCarryAttributesShapesAndProperties) {
     EXPECT_EQ(flaps.at("height").asFloat(), 2434);
     EXPECT_EQ(flaps.at("Custom Object Property"), eng::Value(true));
     ASSERT_EQ(platform->getTilesets().size(), 2u);
-    EXPECT_EQ(platform->getTilesets().at(0)->sourceFile, kData + "/tmxlite/ParseTest/images/tilemap/platform.tsx");
+    EXPECT_EQ(platform->getTilesets().at(0)->sourceFile,
+              kData + "/tmxlite/ParseTest/images/tilemap/platform.tsx");
     EXPECT_EQ(platform->getTilesets().at(1)->firstGid, 43u);
     EXPECT_EQ(platform->getLayerInfo("Middle")->properties.at("test layer property"), eng::Value(true));
 }

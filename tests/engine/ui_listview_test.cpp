@@ -104,7 +104,7 @@ TEST_F(ListViewTest, VerticalItemsStackFromTheTopWithTheMargin) {
     float inner = std::max(200.0f, total);
     EXPECT_FLOAT_EQ(list->getInnerContainerSize().height, inner);
     EXPECT_FLOAT_EQ(list->getInnerContainerSize().width, 300);
-    EXPECT_EQ(a->getPosition(), Vec2(100, inner - 50));    // centred: (300 - 100) / 2
+    EXPECT_EQ(a->getPosition(), Vec2(100, inner - 50));  // centred: (300 - 100) / 2
     EXPECT_EQ(b->getPosition(), Vec2(100, inner - 140));
     EXPECT_FLOAT_EQ(t->getPositionY(), inner - 150 - t->getContentSize().height / 2);
     EXPECT_FLOAT_EQ(t->getPositionX(), 150);

@@ -21,7 +21,8 @@ protected:
         pages = PageView::create();
         pages->setContentSize(Size(400, 300));
         scene->addChild(pages);
-        pages->addEventListener([this](eng::Ref*, PageView::EventType) { turns.push_back(pages->getCurrentPageIndex()); });
+        pages->addEventListener(
+            [this](eng::Ref*, PageView::EventType) { turns.push_back(pages->getCurrentPageIndex()); });
     }
 
     Layout* addPage(const std::string& name) {

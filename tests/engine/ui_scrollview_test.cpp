@@ -36,7 +36,7 @@ TEST_F(ScrollViewTest, InnerContainerIsAtLeastTheViewAndStartsAtTheTop) {
     view->setInnerContainerSize(Size(400, 900));
     EXPECT_EQ(view->getInnerContainerSize(), Size(500, 900));
     EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, -600));  // top edge at the view's top
-    view->setContentSize(Size(500, 450));                          // the view grows: the top stays in view
+    view->setContentSize(Size(500, 450));                         // the view grows: the top stays in view
     EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, -450));
 }
 

@@ -32,10 +32,14 @@ using namespace eng::ui;
 
 const char* phaseName(TouchEventType t) {
     switch (t) {
-        case TouchEventType::BEGAN: return "B";
-        case TouchEventType::MOVED: return "M";
-        case TouchEventType::ENDED: return "E";
-        case TouchEventType::CANCELED: return "C";
+        case TouchEventType::BEGAN:
+            return "B";
+        case TouchEventType::MOVED:
+            return "M";
+        case TouchEventType::ENDED:
+            return "E";
+        case TouchEventType::CANCELED:
+            return "C";
     }
     return "?";
 }
@@ -60,7 +64,8 @@ protected:
     }
     void record(Widget* w) {
         std::string name = w->getName();
-        w->addTouchEventListener([this, name](eng::Ref*, TouchEventType t) { events.push_back(name + ":" + phaseName(t)); });
+        w->addTouchEventListener(
+            [this, name](eng::Ref*, TouchEventType t) { events.push_back(name + ":" + phaseName(t)); });
     }
     std::string joined() const {
         std::string s;
@@ -202,7 +207,10 @@ TEST_F(WidgetTest, TouchEnabledLayoutSwallowsWhatLiesBeneath) {
     button(scene, "under", {100, 100}, {100, 100});
     auto* plain = eng::EventListenerTouchOneByOne::create();
     int plainCalls = 0;
-    plain->onTouchBegan = [&](eng::Touch*, eng::Event*) { ++plainCalls; return true; };
+    plain->onTouchBegan = [&](eng::Touch*, eng::Event*) {
+        ++plainCalls;
+        return true;
+    };
     Node* back = Node::create();
     scene->addChild(back, -1);
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(plain, back);
@@ -222,7 +230,8 @@ TEST_F(WidgetTest, TouchEnabledLayoutSwallowsWhatLiesBeneath) {
 
 TEST_F(WidgetTest, CloneIsADeepCopyWithoutCallbacks) {
     eng::SpriteFrameCache::getInstance()->addSpriteFrame(
-        eng::SpriteFrame::create(nullptr, "", Rect(0, 0, 30, 20), false, Vec2::ZERO, Size(30, 20)), "icon.png");
+        eng::SpriteFrame::create(nullptr, "", Rect(0, 0, 30, 20), false, Vec2::ZERO, Size(30, 20)),
+        "icon.png");
     Layout* row = Layout::create();
     row->setName("row");
     row->setContentSize(Size(300, 80));
@@ -339,8 +348,9 @@ TEST_F(WidgetTest, TextSizeFollowsFontMetricsAndKeepsTwoColours) {
 
 TEST_F(WidgetTest, PicturesGiveContentSizesUnlessAdaptingIsOff) {
     auto* cache = eng::SpriteFrameCache::getInstance();
-    cache->addSpriteFrame(eng::SpriteFrame::create(nullptr, "", Rect(0, 0, 40, 30), false, Vec2::ZERO, Size(44, 32)),
-                          "coin.png");
+    cache->addSpriteFrame(
+        eng::SpriteFrame::create(nullptr, "", Rect(0, 0, 40, 30), false, Vec2::ZERO, Size(44, 32)),
+        "coin.png");
     ImageView* view = ImageView::create("coin.png", TextureResType::PLIST);
     EXPECT_EQ(view->getContentSize(), Size(44, 32));
     view->setContentSize(Size(10, 10));  // recorded, not shown while adapting

@@ -267,9 +267,9 @@ TEST_F(AdsTest, NegativeRewardsAndCreditsFromTheHostCountAsNone) {
          {{"rewardId", eng::Value("unit-123456")}, {"rewardValue", eng::Value(-1)}},
          {0}},
         {"offer wall",
-         [](std::vector<int>& paid) {
-             ads()->showOfferWall([&paid](int c, int t, bool) { paid = {c, t}; });
-         },
+         [](std::vector<int>& paid) { ads()->showOfferWall([&paid](int c, int t, bool) {
+                                          paid = {c, t};
+                                      }); },
          "onOfferwallAdCredited",
          {{"credits", eng::Value(-3)}, {"totalCredits", eng::Value(7)}},
          {0, 7}},

@@ -105,8 +105,9 @@ TEST_F(PlatformTest, StorePagesNameTheGameOrTheOtherPackage) {
     eng::UrlOpener::clear();
     RkUtils::getInstance()->rateGame();
     platform()->openOtherApp("com.other.game");
-    EXPECT_EQ(eng::UrlOpener::opened(), (std::vector<std::string>{"market://details?id=" + Config::GAME_PACKAGE_NAME,
-                                                                  "market://details?id=com.other.game"}));
+    EXPECT_EQ(eng::UrlOpener::opened(),
+              (std::vector<std::string>{"market://details?id=" + Config::GAME_PACKAGE_NAME,
+                                        "market://details?id=com.other.game"}));
     EXPECT_TRUE(texts().empty());
 }
 
