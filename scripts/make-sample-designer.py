@@ -422,10 +422,30 @@ def write(path, doc):
         f.write("\n")
 
 
+def parts():
+    """Each module in scripts/designer/ adds or replaces files: its `files(d)` is called with this module, so
+    it can use the node helpers above and call `d.define(...)`. Modules run in name order, after the files
+    above, so a later definition of a name replaces an earlier one."""
+    import importlib.util
+    import sys
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "designer")
+    if not os.path.isdir(folder):
+        return
+    me = sys.modules[__name__]
+    for entry in sorted(os.listdir(folder)):
+        if not entry.endswith(".py") or entry.startswith("_"):
+            continue
+        spec = importlib.util.spec_from_file_location("designer_" + entry[:-3], os.path.join(folder, entry))
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        module.files(me)
+
+
 def main():
     screens()
     actors()
     stories()
+    parts()
     for name, doc in sorted(FILES.items()):
         if name in BARE:
             write(os.path.join("cos", name), doc)
