@@ -4,6 +4,7 @@
 #include "core/Factory.h"
 #include "core/LayerWelcome.h"
 #include "core/MyData.h"
+#include "core/ProcessState.h"
 #include "core/SaveLoadData.h"
 #include "core/SaveXml.h"
 #include "core/Sound.h"
@@ -14,19 +15,8 @@
 
 namespace boottest {
 
-// Forgets every process-wide store of the game, as a new process would start. The director is left to
-// the caller, which may still need it while it lets go of what it holds.
 inline void forgetProcessState() {
-    SaveXml::resetForTesting();
-    SaveLoadData::resetForTesting();
-    MyData::getInstance()->resetForTesting();
-    Factory::resetForTesting();
-    LayerWelcome::resetForTesting();
-    Sound::resetForTesting();
-    VisibleRect::resetForTesting();
-    eng::SpriteFrameCache::destroyInstance();
-    eng::AudioEngine::end();
-    eng::SimpleAudioEngine::end();
+    ProcessState::forgetAll();
 }
 
 }  // namespace boottest

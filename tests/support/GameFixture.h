@@ -1,0 +1,126 @@
+// A whole game for tests: the sample pack, an empty writable folder, the simulated host, fresh stores, and a
+// pinned clock and seed, so that a run repeats frame for frame.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/AppDelegate.h"
+#include "core/LayerWelcome.h"
+#include "core/ProcessState.h"
+#include "core/SaveLoadData.h"
+#include "core/SaveXml.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Log.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/TestDriver.h"
+#include "host/SimulatedHost.h"
+
+namespace testsupport {
+
+class GameFixture : public ::testing::Test {
+protected:
+    // 2026-01-10 12:00:00 UTC: day 10 of the year.
+    static constexpr double kPinnedEpoch = 1768046400.0;
+    static constexpr unsigned int kPinnedSeed = 1;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/deadholm-game-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        writable = std::string(pattern) + "/";
+        eng::LogRecord::setEcho(false);
+        newProcess();
+        eng::FileUtils* files = eng::FileUtils::getInstance();
+        files->setResourceRoot(DEADHOLM_RESOURCES_DIR);
+        files->setWritablePath(writable);
+        host::SimulatedHost::install();
+        eng::TestDriver::pinClock(kPinnedEpoch);
+        eng::TestDriver::pinRandomSeed(kPinnedSeed);
+    }
+
+    void TearDown() override {
+        eng::Director::reset();
+        app.reset();
+        host::SimulatedHost::uninstall();
+        ProcessState::forgetAll();
+        eng::TestDriver::unpinClock();
+        std::filesystem::remove_all(writable);
+    }
+
+    // As a new process would start: no director and none of the game's stores (files on disk stay).
+    static void newProcess() {
+        eng::Director::reset();
+        ProcessState::forgetAll();
+    }
+
+    // Starts the game as the host would (1280x720 unless a frame size is given); the boot screen runs.
+    void startUp(float frameWidth = 0, float frameHeight = 0) {
+        if (frameWidth > 0) {
+            eng::Director::getInstance()->setOpenGLView(
+                eng::GLView::createWithRect("host view", eng::Rect(0, 0, frameWidth, frameHeight)));
+        }
+        app = std::make_unique<AppDelegate>();
+        app->initGLContextAttrs();
+        ASSERT_TRUE(app->applicationDidFinishLaunching());
+    }
+
+    // Starts the game and steps until the boot screen has handed over to its next scene (the story or the
+    // menu) and that scene runs. Tables, saved progress, designer files and maps are loaded then. The seed
+    // is pinned again at the end, since the boot reseeds the generator.
+    void bootGame(float frameWidth = 0, float frameHeight = 0) {
+        startUp(frameWidth, frameHeight);
+        for (int n = 0; n < 1200 && runningChild<LayerWelcome>(); ++n) driver.step();
+        ASSERT_EQ(runningChild<LayerWelcome>(), nullptr) << "the boot did not finish";
+        driver.step(30);  // the 0.4 s fade into the next scene
+        eng::TestDriver::pinRandomSeed(kPinnedSeed);
+    }
+
+    // Writes a save file holding what the callback stores, as an earlier run would have left it.
+    template <class Fill>
+    void earlierRun(Fill fill) {
+        SaveLoadData::LoadAll();
+        fill();
+        SaveLoadData::saveAll();
+        SaveXml::resetForTesting();
+        SaveLoadData::resetForTesting();
+    }
+
+    void frames(int n) { driver.step(n); }
+
+    static eng::Scene* runningScene() { return eng::Director::getInstance()->getRunningScene(); }
+
+    // The first direct child of the running scene of type T, or nullptr.
+    template <class T>
+    static T* runningChild() {
+        eng::Scene* scene = runningScene();
+        if (!scene) return nullptr;
+        for (eng::Node* child : scene->getChildren()) {
+            if (T* found = dynamic_cast<T*>(child)) return found;
+        }
+        return nullptr;
+    }
+
+    // Steps until the running scene is another one than at the call; the number of frames, or -1.
+    int framesUntilSceneChange(int limit) {
+        eng::Scene* before = runningScene();
+        for (int n = 1; n <= limit; ++n) {
+            driver.step();
+            if (runningScene() != before) return n;
+        }
+        return -1;
+    }
+
+    std::string savePath() const { return writable + "com_ra_vav.xml"; }
+
+    std::string writable;
+    std::unique_ptr<AppDelegate> app;
+    eng::TestDriver driver;
+};
+
+}  // namespace testsupport
