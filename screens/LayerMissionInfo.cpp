@@ -1,0 +1,50 @@
+// Least form: only what the battle needs of the mission briefing.
+#include "screens/LayerMissionInfo.h"
+
+#include <new>
+
+#include "battle/LayerGamePlay.h"
+#include "battle/Level.h"
+#include "core/Factory.h"
+#include "core/SaveLoadData.h"
+#include "engine/platform/Director.h"
+#include "engine/scene/Creation.h"
+#include "engine/scene/Scene.h"
+
+LayerMissionInfo* LayerMissionInfo::create() {
+    return eng::finishCreation(new (std::nothrow) LayerMissionInfo(),
+                               [](LayerMissionInfo* layer) { return layer->init(); });
+}
+
+LayerMissionInfo::~LayerMissionInfo() {
+    if (!inBattle && level) level->release();
+}
+
+bool LayerMissionInfo::init() {
+    return Layer::init();
+}
+
+void LayerMissionInfo::addToCurrentScene() {
+    if (eng::Scene* scene = eng::Director::getInstance()->getRunningScene()) {
+        scene->addChild(this, 3, "LayerMissionInfo");
+    }
+}
+
+bool LayerMissionInfo::have(eng::Node* parent) {
+    return parent && parent->getChildByName("LayerMissionInfo") != nullptr;
+}
+
+void LayerMissionInfo::loadInfo(Level* newLevel) {
+    level = newLevel;
+}
+
+void LayerMissionInfo::goBtnCallBack() {
+    auto* battle = dynamic_cast<LayerGamePlay*>(getParent());
+    if (!inBattle || !battle) return;
+    Factory::getInstance()->init();
+    SaveLoadData::saveAll();
+    retain();
+    removeFromParent();
+    battle->start();
+    release();
+}
