@@ -5,7 +5,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/RefContainers.h"
-#include "engine/base/ScopedCount.h"
+#include "engine/base/detail/ScopedCount.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Node.h"
 

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "engine/designer/DesignerParser.h"
-#include "engine/designer/NodeBuilder.h"
 #include "engine/designer/Timeline.h"
+#include "engine/designer/detail/DesignerParser.h"
+#include "engine/designer/detail/NodeBuilder.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Node.h"

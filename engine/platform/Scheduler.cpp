@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/base/RefContainers.h"
-#include "engine/base/ScopedCount.h"
+#include "engine/base/detail/ScopedCount.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Node.h"
 

@@ -1,4 +1,4 @@
-// The second creation phase shared by the engine's create functions.
+// The second creation phase shared by the engine's create functions and the game's own nodes.
 #pragma once
 
 namespace eng {
@@ -13,6 +13,12 @@ T* finishCreation(T* object, Init&& init) {
     }
     delete object;
     return nullptr;
+}
+
+// The same for a class whose second phase is its own init().
+template <class T>
+T* finishCreation(T* object) {
+    return finishCreation(object, [](T* created) { return created->init(); });
 }
 
 }  // namespace eng

@@ -5,8 +5,8 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
-#include "engine/sprites/PropertyList.h"
 #include "engine/sprites/TextureCache.h"
+#include "engine/sprites/detail/PropertyList.h"
 
 namespace eng {
 

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "engine/io/FileUtils.h"
-#include "engine/tiled/TMXReader.h"
+#include "engine/tiled/detail/TMXReader.h"
 
 namespace eng {
 

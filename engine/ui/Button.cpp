@@ -1,13 +1,13 @@
 // Button pictures by state, title settings and cloning.
 #include "engine/ui/Button.h"
 
-#include "engine/ui/WidgetCreate.h"
+#include "engine/scene/Creation.h"
 
 namespace eng {
 namespace ui {
 
 Button* Button::create() {
-    return finishCreate(new (std::nothrow) Button());
+    return finishCreation(new (std::nothrow) Button());
 }
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,

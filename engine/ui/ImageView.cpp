@@ -1,13 +1,13 @@
 // Image view picture loading, size adapting and cloning.
 #include "engine/ui/ImageView.h"
 
-#include "engine/ui/WidgetCreate.h"
+#include "engine/scene/Creation.h"
 
 namespace eng {
 namespace ui {
 
 ImageView* ImageView::create() {
-    return finishCreate(new (std::nothrow) ImageView());
+    return finishCreation(new (std::nothrow) ImageView());
 }
 
 ImageView* ImageView::create(const std::string& name, TextureResType type) {

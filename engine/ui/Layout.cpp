@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/ui/WidgetCreate.h"
+#include "engine/scene/Creation.h"
 
 namespace eng {
 namespace ui {
@@ -21,7 +21,7 @@ Vec2 Layout::positionForCorner(const Node* child, const Vec2& corner) {
 }
 
 Layout* Layout::create() {
-    return finishCreate(new (std::nothrow) Layout());
+    return finishCreation(new (std::nothrow) Layout());
 }
 
 bool Layout::init() {

@@ -4,14 +4,14 @@
 #include <algorithm>
 
 #include "engine/io/Log.h"
+#include "engine/scene/Creation.h"
 #include "engine/ui/NodeCloner.h"
-#include "engine/ui/WidgetCreate.h"
 
 namespace eng {
 namespace ui {
 
 ListView* ListView::create() {
-    return finishCreate(new (std::nothrow) ListView());
+    return finishCreation(new (std::nothrow) ListView());
 }
 
 bool ListView::init() {

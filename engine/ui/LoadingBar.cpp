@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ui/WidgetCreate.h"
+#include "engine/scene/Creation.h"
 
 namespace eng {
 namespace ui {
 
 LoadingBar* LoadingBar::create() {
-    return finishCreate(new (std::nothrow) LoadingBar());
+    return finishCreation(new (std::nothrow) LoadingBar());
 }
 
 LoadingBar* LoadingBar::create(const std::string& name, TextureResType type, float percent) {

@@ -4,14 +4,14 @@
 #include <algorithm>
 
 #include "engine/io/Log.h"
+#include "engine/scene/Creation.h"
 #include "engine/ui/NodeCloner.h"
-#include "engine/ui/WidgetCreate.h"
 
 namespace eng {
 namespace ui {
 
 PageView* PageView::create() {
-    return finishCreate(new (std::nothrow) PageView());
+    return finishCreation(new (std::nothrow) PageView());
 }
 
 bool PageView::init() {

@@ -8,14 +8,14 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/events/Touch.h"
+#include "engine/scene/Creation.h"
 #include "engine/ui/NodeCloner.h"
-#include "engine/ui/WidgetCreate.h"
 
 namespace eng {
 namespace ui {
 
 ScrollView* ScrollView::create() {
-    return finishCreate(new (std::nothrow) ScrollView());
+    return finishCreation(new (std::nothrow) ScrollView());
 }
 
 bool ScrollView::init() {

@@ -1,13 +1,13 @@
 // Text label string, font settings, measured size and cloning.
 #include "engine/ui/Text.h"
 
-#include "engine/ui/WidgetCreate.h"
+#include "engine/scene/Creation.h"
 
 namespace eng {
 namespace ui {
 
 Text* Text::create() {
-    return finishCreate(new (std::nothrow) Text());
+    return finishCreation(new (std::nothrow) Text());
 }
 
 Text* Text::create(const std::string& text, const std::string& fontName, float fontSize) {

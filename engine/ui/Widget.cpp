@@ -4,10 +4,10 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
+#include "engine/scene/Creation.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/NodeCloner.h"
 #include "engine/ui/ScrollView.h"
-#include "engine/ui/WidgetCreate.h"
 
 namespace eng {
 namespace ui {
@@ -18,7 +18,7 @@ Widget::Widget() = default;
 Widget::~Widget() = default;
 
 Widget* Widget::create() {
-    return finishCreate(new (std::nothrow) Widget());
+    return finishCreation(new (std::nothrow) Widget());
 }
 
 bool Widget::init() {

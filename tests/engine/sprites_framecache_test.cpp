@@ -9,9 +9,9 @@
 #include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
-#include "engine/sprites/PropertyList.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/TextureCache.h"
+#include "engine/sprites/detail/PropertyList.h"
 
 namespace {
 

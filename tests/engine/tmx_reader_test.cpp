@@ -9,8 +9,8 @@
 #include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
-#include "engine/tiled/TMXLayerData.h"
 #include "engine/tiled/TMXTiledMap.h"
+#include "engine/tiled/detail/TMXLayerData.h"
 
 namespace {
 

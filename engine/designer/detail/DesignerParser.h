@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/designer/NodeDescription.h"
 #include "engine/designer/TimelineData.h"
+#include "engine/designer/detail/NodeDescription.h"
 
 namespace eng {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/designer/NodeDescription.h"
+#include "engine/designer/detail/NodeDescription.h"
 
 namespace eng {
 

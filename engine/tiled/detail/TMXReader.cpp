@@ -1,5 +1,5 @@
 // TMX parsing on tinyxml2: strict about sizes and references, lenient about attributes it ignores.
-#include "engine/tiled/TMXReader.h"
+#include "engine/tiled/detail/TMXReader.h"
 
 #include <tinyxml2.h>
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/io/FileUtils.h"
-#include "engine/tiled/TMXLayerData.h"
+#include "engine/tiled/detail/TMXLayerData.h"
 
 namespace eng {
 

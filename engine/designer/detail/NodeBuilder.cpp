@@ -1,5 +1,5 @@
 // Creates the engine node of each described type, applies its members and attaches its children.
-#include "engine/designer/NodeBuilder.h"
+#include "engine/designer/detail/NodeBuilder.h"
 
 #include "engine/base/Ref.h"
 #include "engine/effects/Armature.h"

@@ -1,5 +1,5 @@
 // Checks a designer file's JSON member by member and turns it into node descriptions and timeline data.
-#include "engine/designer/DesignerParser.h"
+#include "engine/designer/detail/DesignerParser.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>

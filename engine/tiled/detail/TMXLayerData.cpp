@@ -1,5 +1,5 @@
 // TMX layer-data decoding on zlib, with every size checked against the layer's own.
-#include "engine/tiled/TMXLayerData.h"
+#include "engine/tiled/detail/TMXLayerData.h"
 
 #include <zlib.h>
 

@@ -1,5 +1,5 @@
 // XML property-list reading on tinyxml2.
-#include "engine/sprites/PropertyList.h"
+#include "engine/sprites/detail/PropertyList.h"
 
 #include <tinyxml2.h>
 
