@@ -11,8 +11,9 @@ namespace eng {
 namespace ui {
 
 // The inner container is the view's only real child. addChild, removeChild and removeAllChildren act on
-// the inner container, and so do this class's getChildByName, getChildByTag and getChildren (the
-// Node versions of those are not virtual: a caller holding a plain Node* reaches the container only).
+// the inner container. getChildByName and getChildByTag override the Node versions, so they search the
+// container's children even through a plain Node*. getChildren and getChildrenCount only hide theirs:
+// through a plain Node* they give the view's own child list, which holds the container.
 //
 // Geometry: the container's lower-left corner sits at its position in the view. Its size is at least the
 // view's size. Offsets are kept in range: vertically the container's y lies in [view h − inner h, 0]

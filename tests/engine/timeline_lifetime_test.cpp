@@ -26,7 +26,7 @@ const char* kFile = R"({
   }
 })";
 
-class TimelineAuditTest : public testsupport::StageFixture {
+class TimelineLifetimeTest : public testsupport::StageFixture {
 protected:
     static Node* build() { return DesignerLoader::createNodeFromData(std::string(kFile), "popup.csb"); }
     static Timeline* timeline() {
@@ -36,7 +36,7 @@ protected:
 
 // A screen that holds a timeline (not as the node's user object) may still call it after the node it
 // animated is gone: the tracks then animate nothing, and playing, callbacks and clip look-ups go on.
-TEST_F(TimelineAuditTest, ATimelineOutlivingItsNodeKeepsPlayingWithoutTouchingIt) {
+TEST_F(TimelineLifetimeTest, ATimelineOutlivingItsNodeKeepsPlayingWithoutTouchingIt) {
     eng::RefPtr<Timeline> held(timeline());
     Node* popup = build();
     scene->addChild(popup);
@@ -63,7 +63,7 @@ TEST_F(TimelineAuditTest, ATimelineOutlivingItsNodeKeepsPlayingWithoutTouchingIt
     EXPECT_EQ(held->getTrackTarget(), other);
 }
 
-TEST_F(TimelineAuditTest, AnExplicitTrackTargetThatDiesIsForgottenToo) {
+TEST_F(TimelineLifetimeTest, AnExplicitTrackTargetThatDiesIsForgottenToo) {
     eng::RefPtr<Timeline> held(timeline());
     Node* host = Node::create();
     scene->addChild(host);
@@ -78,7 +78,7 @@ TEST_F(TimelineAuditTest, AnExplicitTrackTargetThatDiesIsForgottenToo) {
 }
 
 // Hiding a node (a pooled actor, an overlay's board) does not stop its timeline or its tracks.
-TEST_F(TimelineAuditTest, AHiddenNodeKeepsPlayingItsTimeline) {
+TEST_F(TimelineLifetimeTest, AHiddenNodeKeepsPlayingItsTimeline) {
     Node* popup = build();
     scene->addChild(popup);
     Timeline* t = timeline();
@@ -98,7 +98,7 @@ TEST_F(TimelineAuditTest, AHiddenNodeKeepsPlayingItsTimeline) {
 // A step of minutes, or an absurd speed, must not walk millions of frames (a looped play would never
 // finish the step): at most 100 000 frames are shown in one step and the rest is dropped. Plays that
 // end inside that bound still end on their last frame.
-TEST_F(TimelineAuditTest, HugeStepsAreBounded) {
+TEST_F(TimelineLifetimeTest, HugeStepsAreBounded) {
     struct Case {
         const char* name;
         float speed;

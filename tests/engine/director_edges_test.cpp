@@ -37,7 +37,7 @@ public:
     float lastDt = -1;
 };
 
-class DirectorAuditTest : public testsupport::StageFixture {
+class DirectorEdgeTest : public testsupport::StageFixture {
 protected:
     void SetUp() override {
         eng::LogRecord::clear();
@@ -47,7 +47,7 @@ protected:
 
 // A host that hands in a broken frame time (a clock read gone wrong) must not poison every running
 // action for good: the frame runs with dt 0 and the next good frames carry on.
-TEST_F(DirectorAuditTest, ABadFrameTimeCountsAsZero) {
+TEST_F(DirectorEdgeTest, ABadFrameTimeCountsAsZero) {
     Counter* node = Counter::create();
     scene->addChild(node);
     node->scheduleUpdate();
@@ -69,7 +69,7 @@ TEST_F(DirectorAuditTest, ABadFrameTimeCountsAsZero) {
 
 // The node keeps its own reference: each screen it sits on cleans it up when it goes, and the next
 // screen adds it again and starts its update and actions afresh.
-TEST_F(DirectorAuditTest, ANodeKeptAcrossScenesRunsAgainWhenAddedAgain) {
+TEST_F(DirectorEdgeTest, ANodeKeptAcrossScenesRunsAgainWhenAddedAgain) {
     eng::RefPtr<Counter> machine(Counter::create());
     for (int screen = 0; screen < 3; ++screen) {
         SCOPED_TRACE(screen);
