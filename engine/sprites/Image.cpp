@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
@@ -16,16 +17,43 @@ namespace {
 
 // libpng reports errors by longjmp; this state lives in memory the jump does not discard, and holds
 // plain C buffers so that no C++ destructor is ever jumped over.
+// The decoded rows go straight into `pixels`, the image's own buffer: it lives outside the frames the
+// jump unwinds, and is sized once the header has been checked against the bounds.
 struct PngReadState {
     const unsigned char* data = nullptr;
     std::size_t size = 0;
     std::size_t pos = 0;
-    unsigned char* pixels = nullptr;
+    std::vector<uint8_t>* pixels = nullptr;
     png_bytep* rows = nullptr;
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     char error[256] = {0};
 };
+
+// Memory a single chunk may claim (text, profiles, unknown chunks). Pictures need none of these.
+constexpr png_alloc_size_t kMaxChunkBytes = 1024 * 1024;
+// Ancillary chunks of the kinds that libpng keeps in memory, counted over the whole file.
+constexpr png_uint_32 kMaxCachedChunks = 64;
+
+// Only the chunks that shape the pixels are read: every ancillary chunk except the transparency one is
+// skipped without being held in memory, whatever length it claims. Gamma, colour profiles and texts
+// never changed the decoded pixels here, so nothing is lost.
+void limitChunks(png_structp png) {
+    png_set_user_limits(png, Image::kMaxSide, Image::kMaxSide);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_set_chunk_cache_max(png, kMaxCachedChunks);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+}
+
+// Sizes the image's buffer; false when the memory is not there (never a throw under libpng's jump).
+bool reservePixels(std::vector<uint8_t>& pixels, std::size_t bytes) {
+    try {
+        pixels.assign(bytes, 0);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
 
 void onPngError(png_structp png, png_const_charp message) {
     auto* state = static_cast<PngReadState*>(png_get_error_ptr(png));
@@ -60,7 +88,7 @@ void requestRgba8(png_structp png, png_infop info) {
 
 void decodeInto(png_structp png, png_infop info, PngReadState* state) {
     png_set_read_fn(png, state, readFromMemory);
-    png_set_user_limits(png, Image::kMaxSide, Image::kMaxSide);
+    limitChunks(png);
     png_read_info(png, info);
     state->width = png_get_image_width(png, info);
     state->height = png_get_image_height(png, info);
@@ -70,10 +98,11 @@ void decodeInto(png_structp png, png_infop info, PngReadState* state) {
     requestRgba8(png, info);
     std::size_t rowBytes = png_get_rowbytes(png, info);
     if (rowBytes != static_cast<std::size_t>(state->width) * 4) png_error(png, "unexpected row layout");
-    state->pixels = static_cast<unsigned char*>(std::malloc(rowBytes * state->height));
+    bool reserved = reservePixels(*state->pixels, rowBytes * state->height);
     state->rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * state->height));
-    if (!state->pixels || !state->rows) png_error(png, "out of memory");
-    for (png_uint_32 y = 0; y < state->height; ++y) state->rows[y] = state->pixels + y * rowBytes;
+    if (!reserved || !state->rows) png_error(png, "out of memory");
+    unsigned char* first = state->pixels->data();
+    for (png_uint_32 y = 0; y < state->height; ++y) state->rows[y] = first + y * rowBytes;
     png_read_image(png, state->rows);
     png_read_end(png, nullptr);  // a file cut before its end chunk counts as damaged
 }
@@ -155,7 +184,7 @@ bool Image::fail(const std::string& why) {
     _lastError = why;
     _width = 0;
     _height = 0;
-    _pixels.clear();
+    std::vector<uint8_t>().swap(_pixels);  // a decode cut short gives its memory back
     return false;
 }
 
@@ -174,16 +203,14 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t size) {
     PngReadState state;
     state.data = data;
     state.size = size;
+    state.pixels = &_pixels;
     bool ok = decodePng(&state);
-    if (ok) {
-        _width = static_cast<int>(state.width);
-        _height = static_cast<int>(state.height);
-        _pixels.assign(state.pixels, state.pixels + static_cast<std::size_t>(_width) * _height * 4);
-        _lastError.clear();
-    }
     std::free(state.rows);
-    std::free(state.pixels);
-    return ok ? true : fail(std::string("damaged PNG: ") + (state.error[0] ? state.error : "unreadable"));
+    if (!ok) return fail(std::string("damaged PNG: ") + (state.error[0] ? state.error : "unreadable"));
+    _width = static_cast<int>(state.width);
+    _height = static_cast<int>(state.height);
+    _lastError.clear();
+    return true;
 }
 
 bool Image::initWithRawData(const unsigned char* rgba, std::size_t size, int width, int height) {
