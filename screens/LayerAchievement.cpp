@@ -1,0 +1,247 @@
+// Least form: the achievements and daily-task model is whole here; the pop-up's boards and claims are the
+// least the battle needs (the screens work completes the layer).
+#include "screens/LayerAchievement.h"
+
+#include <cstdio>
+
+#include "core/DataAchievement.h"
+#include "core/DataTodayTask.h"
+#include "core/Factory.h"
+#include "core/MyData.h"
+#include "core/SaveLoadData.h"
+#include "core/Sound.h"
+#include "core/VisibleRect.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Director.h"
+#include "engine/scene/Creation.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "screens/LayerSelectLevel.h"
+#include "services/RkAdsManager.h"
+
+const char* const LayerAchievement::kDayStampKey = "sdafh94qw3fdglas";
+
+namespace {
+
+// Only this many unclaimed achievements, from the top of the table, take credit.
+const int kCreditedPlaces = 3;
+const eng::Color4B kClaimOff(192, 192, 192, 255);
+const eng::Color4B kClaimOn(255, 191, 16, 255);
+
+std::string rowName(int k) {
+    char name[24];
+    std::snprintf(name, sizeof name, "item%d", k);
+    return name;
+}
+
+void setText(eng::Node* parent, const std::string& child, const std::string& text) {
+    if (!parent) return;
+    if (auto* label = dynamic_cast<eng::ui::Text*>(parent->getChildByName(child))) label->setString(text);
+}
+
+void setClaimButton(eng::Node* parent, bool claimable, eng::Ref* record) {
+    auto* button = parent ? dynamic_cast<eng::ui::Button*>(parent->getChildByName("btnClaim")) : nullptr;
+    if (!button) return;
+    button->setEnabled(claimable);
+    button->setUserObject(claimable ? record : nullptr);
+    auto* label = dynamic_cast<eng::ui::Text*>(button->getChildByName("Text_3"));
+    if (label) {
+        label->setTextColor(claimable ? kClaimOn : kClaimOff);
+        const eng::Color4B& c = claimable ? kClaimOn : kClaimOff;
+        label->setColor(eng::Color3B(c.r, c.g, c.b));
+    }
+}
+
+// Writes the new balance into the level map's coin label when the level map is running.
+void refreshMapCoins() {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    auto* map = scene ? dynamic_cast<LayerSelectLevel*>(scene->getChildByName("LayerSelectLevel")) : nullptr;
+    if (map) map->setCoinText(SaveLoadData::loadTotalCoin(0));
+}
+
+void payCoins(int reward) {
+    SaveLoadData::saveTotalCoin(SaveLoadData::loadTotalCoin(0) + reward);
+}
+
+}  // namespace
+
+// ---- the model ----
+
+void LayerAchievement::creditAchievement(const std::string& requireType) {
+    int examined = 0;
+    for (DataAchievement* record : MyData::getInstance()->achievements) {
+        if (SaveLoadData::isAchievementComplete(record->key, false)) continue;
+        if (record->require_type == requireType) SaveLoadData::saveAchievementCollect(record->key, 1);
+        if (++examined == kCreditedPlaces) break;
+    }
+}
+
+DataTodayTask* LayerAchievement::currentTodayTask() {
+    int completed = SaveLoadData::loadTotalLevelComplete(0);
+    for (DataTodayTask* task : MyData::getInstance()->todayTasks) {
+        if (task->condition <= completed && !SaveLoadData::isTodayTaskComplete(task->key, false)) return task;
+    }
+    return nullptr;
+}
+
+int LayerAchievement::currentTodayTaskZombieType() {
+    DataTodayTask* task = currentTodayTask();
+    if (!task) return 0;
+    const std::string& kind = task->require_type;
+    if (kind.size() == 2 && kind[0] == 'e' && kind[1] >= '1' && kind[1] <= '4') return kind[1] - '0';
+    return 0;
+}
+
+void LayerAchievement::addTodayTaskProgress(int kills) {
+    if (kills != 0) SaveLoadData::saveTodayTask(kills);
+}
+
+bool LayerAchievement::isResetTodayMission() {
+    int today = eng::Clock::utcTime().tm_yday;
+    int stamp = SaveLoadData::loadInteger(kDayStampKey, 0);
+    // Any other day than the stamp's is a new day: a clock set back or a new year resets too, so a player
+    // coming back early in a new year is not kept waiting for the old day of the year.
+    if (stamp == today) return false;
+    SaveLoadData::saveInteger(kDayStampKey, today);
+    return true;
+}
+
+void LayerAchievement::resetTodayTask() {
+    for (DataTodayTask* task : MyData::getInstance()->todayTasks)
+        SaveLoadData::saveTodayTaskComplete(task->key, false);
+    SaveLoadData::saveTodayTask(-SaveLoadData::loadTodayTask(0));
+}
+
+// ---- the pop-up ----
+
+LayerAchievement* LayerAchievement::create() {
+    return eng::finishCreation(new (std::nothrow) LayerAchievement());
+}
+
+bool LayerAchievement::init() {
+    if (!Layer::init()) return false;
+    SaveLoadData::saveAll();
+    eng::Node* layout = Factory::getInstance()->getNode("cos/layer_achievement.csb");
+    if (!layout) return true;
+    layout->removeFromParentAndCleanup(false);
+    layout->setPosition(VisibleRect::center());
+    addChild(layout, 1);
+    eng::Node* board = layout->getChildByName("Board");
+    if (!board) return true;
+    todayNode = board->getChildByName("today_node");
+    achiBoard = board->getChildByName("achiBoard");
+    if (auto* back = dynamic_cast<eng::ui::Button*>(board->getChildByName("backBtn"))) {
+        back->addTouchEventListener(
+            [this](eng::Ref* s, eng::ui::TouchEventType t) { closeBtnCallBack(s, t); });
+    }
+    if (todayNode) {
+        if (auto* claim = dynamic_cast<eng::ui::Button*>(todayNode->getChildByName("btnClaim"))) {
+            claim->addTouchEventListener(
+                [this](eng::Ref* s, eng::ui::TouchEventType t) { todayClaimBtnCallBack(s, t); });
+        }
+    }
+    for (int k = 1; achiBoard; ++k) {
+        eng::Node* row = achiBoard->getChildByName(rowName(k));
+        if (!row) break;
+        if (auto* claim = dynamic_cast<eng::ui::Button*>(row->getChildByName("btnClaim"))) {
+            claim->addTouchEventListener(
+                [this](eng::Ref* s, eng::ui::TouchEventType t) { achiClaimBtnCallBack(s, t); });
+        }
+    }
+    return true;
+}
+
+void LayerAchievement::onEnter() {
+    Layer::onEnter();
+    loadAchievement();
+    loadTodayTask();
+    RkAdsManager::getInstance()->setBannerVisible(true);
+}
+
+bool LayerAchievement::have() {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    return scene && scene->getChildByName("LayerAchievement");
+}
+
+void LayerAchievement::addToCurrentScene() {
+    if (eng::Scene* scene = eng::Director::getInstance()->getRunningScene())
+        scene->addChild(this, 2, "LayerAchievement");
+}
+
+void LayerAchievement::removeThis() {
+    RkAdsManager::getInstance()->setBannerVisible(false);
+    removeFromParentAndCleanup(true);
+}
+
+void LayerAchievement::loadAchievement() {
+    if (!achiBoard) return;
+    int k = 1;
+    for (DataAchievement* record : MyData::getInstance()->achievements) {
+        if (SaveLoadData::isAchievementComplete(record->key, false)) continue;
+        eng::Node* row = achiBoard->getChildByName(rowName(k));
+        if (!row) break;
+        row->setVisible(true);
+        int progress = SaveLoadData::loadAchievementCollect(record->key, 0);
+        char text[512];
+        std::snprintf(text, sizeof text, "%d. %s(%d/%d)", k, record->name.c_str(), progress, record->require);
+        setText(row, "mission_name", text);
+        setText(row, "lb_reward", std::to_string(record->reward));
+        setClaimButton(row, progress >= record->require, record);
+        ++k;
+    }
+    for (eng::Node* row = achiBoard->getChildByName(rowName(k)); row;
+         row = achiBoard->getChildByName(rowName(++k))) {
+        row->setVisible(false);
+    }
+}
+
+void LayerAchievement::loadTodayTask() {
+    if (!todayNode) return;
+    todayNode->setVisible(true);
+    DataTodayTask* task = currentTodayTask();
+    if (!task) {
+        todayNode->setVisible(false);
+        return;
+    }
+    int counter = SaveLoadData::loadTodayTask(0);
+    setText(todayNode, "mission_name", task->name);
+    if (auto* icon = dynamic_cast<eng::ui::ImageView*>(todayNode->getChildByName("icon_mission"))) {
+        icon->loadTexture(task->image, eng::ui::TextureResType::PLIST);
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%d/%d", counter, task->require);
+    setText(todayNode, "lb_require", text);
+    setText(todayNode, "lb_coin", std::to_string(task->reward));
+    setClaimButton(todayNode, counter >= task->require, task);
+}
+
+void LayerAchievement::achiClaimBtnCallBack(eng::Ref* sender, eng::ui::TouchEventType type) {
+    if (type != eng::ui::TouchEventType::ENDED) return;
+    auto* button = dynamic_cast<eng::ui::Button*>(sender);
+    auto* record = button ? dynamic_cast<DataAchievement*>(button->getUserObject()) : nullptr;
+    if (!button || !button->isEnabled() || !record) return;
+    SaveLoadData::saveAchievementComplete(record->key, true);
+    payCoins(record->reward);
+    refreshMapCoins();
+    loadAchievement();
+}
+
+void LayerAchievement::todayClaimBtnCallBack(eng::Ref* sender, eng::ui::TouchEventType type) {
+    if (type != eng::ui::TouchEventType::ENDED) return;
+    auto* button = dynamic_cast<eng::ui::Button*>(sender);
+    auto* task = button ? dynamic_cast<DataTodayTask*>(button->getUserObject()) : nullptr;
+    if (!button || !button->isEnabled() || !task) return;
+    SaveLoadData::saveTodayTask(-SaveLoadData::loadTodayTask(0));
+    SaveLoadData::saveTodayTaskComplete(task->key, true);
+    payCoins(task->reward);
+    refreshMapCoins();
+    loadTodayTask();
+}
+
+void LayerAchievement::closeBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
+    if (type != eng::ui::TouchEventType::ENDED) return;
+    Sound::getInstance()->PlaySoundEffect("sfx/sound_click.mp3", false);
+    removeThis();
+}
