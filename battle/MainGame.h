@@ -154,6 +154,24 @@ public:
     eng::Sprite* bloodOverlay = nullptr;   // child of the controller
     float bloodHold = 0;
 
+    // ---- combat, end and effect helpers (MainGameCombat.cpp, MainGameEnd.cpp, MainGameEffects.cpp) ----
+    // Every zombie that still has its node idles.
+    void idleAllZombies();
+    // The hero leaves his car as by the controls: the car coasts to a stop and plays its jump-out clip, its
+    // fuel panel is hidden and the hero shown.
+    void leaveCar();
+    // The lose test and the goals of the end-of-battle test.
+    bool isLost() const;
+    bool goalsMet() const;
+    // A pooled node keeps its parent; one under another parent (a node an earlier battle gave back late) is
+    // moved to the intended parent. The z-order is set either way.
+    static void adoptChild(eng::Node* node, eng::Node* parent, int zOrder);
+    // Reused by the hit tests so that a frame allocates nothing.
+    std::vector<Enemy*> hitZombies;
+    std::vector<Boss*> hitBosses;
+    std::vector<unsigned char> spentHits;
+    // ---- end of combat, end and effect helpers ----
+
 protected:
     MainGame() = default;
 
