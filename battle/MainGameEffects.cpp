@@ -30,14 +30,6 @@ eng::Timeline* timelineOf(eng::Node* node) {
     return node ? dynamic_cast<eng::Timeline*>(node->getUserObject()) : nullptr;
 }
 
-// A pooled node keeps its parent. One whose parent is not the intended one (left on the street of an
-// earlier battle whose actions gave it back late) is moved over, so that it never hangs under a dying scene.
-void adopt(eng::Node* node, eng::Node* parent, int zOrder) {
-    if (node->getParent() == parent) return;
-    if (node->getParent()) node->removeFromParentAndCleanup(false);
-    parent->addChild(node, zOrder);
-}
-
 void giveBack(const std::string& file, eng::Node* node) {
     Factory::getInstance()->addToStore(file, node);
 }
@@ -112,6 +104,15 @@ Bounces drawBounces(int kind, float x0, float facing) {
 
 }  // namespace
 
+void MainGame::adoptChild(eng::Node* node, eng::Node* parent, int zOrder) {
+    if (!node || !parent) return;
+    if (node->getParent() != parent) {
+        if (node->getParent()) node->removeFromParentAndCleanup(false);
+        parent->addChild(node, zOrder);
+    }
+    node->setLocalZOrder(zOrder);
+}
+
 void MainGame::showBloodScreen(int hits) {
     if (hits < 1) return;
     if (bloodOverlay) {
@@ -127,7 +128,7 @@ void MainGame::showBloodScreen(int hits) {
         eff->setOpacity(250);
         eff->setVisible(true);
     }
-    adopt(point, this, kBloodPointZ);
+    MainGame::adoptChild(point, this, kBloodPointZ);
     const float w = VisibleRect::getVisibleWidth();
     const float h = VisibleRect::getVisibleHeight();
     eng::Vec2 origin = VisibleRect::leftBottom();
@@ -169,7 +170,7 @@ void MainGame::addBulletParticle(const std::string& file, const eng::Vec2& point
     eng::Node* node = Factory::getInstance()->getNode(file);
     if (!node) return;
     node->setPosition(mapNode->convertToNodeSpace(point));
-    adopt(node, mapNode, zOrder);
+    MainGame::adoptChild(node, mapNode, zOrder);
 
     if (kind == 0) {
         node->setScaleX(facing);
@@ -211,7 +212,7 @@ void MainGame::addParticleBombToMap(const std::string& file, const eng::Vec2& po
     eng::Node* node = Factory::getInstance()->getNode(file);
     if (!node) return;
     node->setPosition(mapNode->convertToNodeSpace(point).x, groundY);
-    adopt(node, mapNode, kBombZ);
+    MainGame::adoptChild(node, mapNode, kBombZ);
     if (eng::Timeline* timeline = timelineOf(node)) {
         if (auto info = timeline->getAnimationInfo("boom")) {
             timeline->gotoFrameAndPlay(info->startIndex, info->endIndex, false);
@@ -231,7 +232,7 @@ void MainGame::addBloodParticle(const std::string& file, const eng::Vec2& point,
         drop->setScaleY(Kit::randomFloat(0.5f, 0.8f));
         drop->setOpacity(255);
         drop->setPosition(from);
-        adopt(drop, mapNode, kBloodDropZ);
+        MainGame::adoptChild(drop, mapNode, kBloodDropZ);
         eng::Timeline* timeline = timelineOf(drop);
         if (timeline) timeline->gotoFrameAndPause(0);
 
