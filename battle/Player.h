@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "battle/ActorKit.h"
 #include "battle/Weapon.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefContainers.h"
@@ -33,13 +34,9 @@ enum PlayerAttackState { PLAYER_ATTACK_NONE = 1, PLAYER_ATTACK_BEAT = 2, PLAYER_
 // Player::create sets it to 0; one counter for the whole program.
 extern int updatePlayerType;
 
-// One clip record copied from the hero's timeline (frames; -1 and -1 when the timeline lacks the clip).
-struct PlayerClip {
+// One clip record copied from the hero's timeline (frames; unfilled when the timeline lacks the clip).
+struct PlayerClip : ActorClip {
     std::string name;
-    int start = -1;
-    int end = -1;
-    bool exists() const { return start >= 0 && end >= start; }
-    float duration() const { return exists() ? (end - start) / 60.0f : 0.0f; }
 };
 
 // The hero's clips, in the order of `Player::clips`.
@@ -183,13 +180,29 @@ protected:
     Player() = default;
 
 private:
+    // The tag of the actions the hero runs on his node (the blow's end, the jump into a house).
+    static constexpr int kActionTag = 0x4845;
     void resetFields();
+    void releaseBindings();
     Weapon* buildWeapon(const DataWeaponDefault* record);
+    Weapon* gunAt(int index) const;
+    Weapon* meleeAt(int index) const;
+    // Hides the weapon in hand and shows the next one (none: empty hands).
     void holdWeapon(Weapon* next);
+    void walkTo(PlayerMoveState direction);
+    void turnTo(float scaleX);
+    void applyRecoil();
+    // Riding: face the car's way and keep to its x.
+    void followCar();
+    // Phase 0: the stay in a house and a car that has run dry.
+    void updateHouseAndCar();
+    void leaveHouse();
+    void leaveDryCar();
+    // Clip plays: looped start to end - 1, once start to end, whole start to end (looped or once).
     void playLooped(int clip);
     float playOnce(int clip);
+    float playWhole(int clip, bool loop);
     void playIdleOrWalk();
-    void releaseBindings();
     // The weapon that fired or struck at the last attack step; its record follows at phase 3.
     eng::RefPtr<Weapon> attackWeapon;
 };
