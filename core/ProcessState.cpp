@@ -1,5 +1,6 @@
 #include "core/ProcessState.h"
 
+#include "battle/Player.h"
 #include "core/Factory.h"
 #include "core/LayerWelcome.h"
 #include "core/MyData.h"
@@ -19,6 +20,7 @@ void ProcessState::forgetAll() {
     LayerWelcome::resetForTesting();
     Sound::resetForTesting();
     VisibleRect::resetForTesting();
+    updatePlayerType = 0;
     eng::SpriteFrameCache::destroyInstance();
     eng::AudioEngine::end();
     eng::SimpleAudioEngine::end();
