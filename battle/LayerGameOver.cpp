@@ -1,24 +1,141 @@
 // The overlay that closes a lost battle.
 #include "battle/LayerGameOver.h"
 
+#include "battle/Hud.h"
+#include "battle/Level.h"
+#include "battle/Missions.h"
+#include "battle/OverlayKit.h"
+#include "core/DataRecommend.h"
+#include "core/Factory.h"
+#include "core/MyData.h"
+#include "core/SaveLoadData.h"
+#include "core/Sound.h"
+#include "core/VisibleRect.h"
+#include "engine/designer/DesignerLoader.h"
+#include "engine/designer/Timeline.h"
 #include "engine/scene/Creation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "screens/LayerAchievement.h"
+#include "services/AnalyticsManager.h"
+#include "services/RkAdsManager.h"
+
+namespace {
+
+const char* const kLayoutFile = "cos/layer_game_over.csb";
+const float kMissionRowStep = 80;
+
+}  // namespace
 
 LayerGameOver* LayerGameOver::create() {
     return eng::finishCreation(new (std::nothrow) LayerGameOver());
 }
+
 bool LayerGameOver::init() {
-    return Node::init();
+    if (!Node::init()) return false;
+    if (eng::Node* layout = Factory::getInstance()->getNode(kLayoutFile)) {
+        layout->removeFromParentAndCleanup(false);
+        layout->setPosition(VisibleRect::center());
+        addChild(layout, 1);
+        if (eng::Timeline* timeline = eng::DesignerLoader::createTimeline(kLayoutFile)) {
+            layout->runAction(timeline);
+            OverlayKit::playOnce(timeline, "in");
+        }
+        if (eng::Node* board = layout->getChildByName("Board")) {
+            missionBoard = board->getChildByName("board_mission");
+            recommendBoard = board->getChildByName("recommendBoard");
+            coinText = dynamic_cast<eng::ui::Text*>(board->getChildByName("coinLb"));
+            if (auto* replay = dynamic_cast<eng::ui::Button*>(board->getChildByName("replayBtn"))) {
+                replay->addTouchEventListener(
+                    [this](eng::Ref* s, eng::ui::TouchEventType t) { replayBtnCallBack(s, t); });
+            }
+            if (auto* menu = dynamic_cast<eng::ui::Button*>(board->getChildByName("menuBtn"))) {
+                menu->addTouchEventListener(
+                    [this](eng::Ref* s, eng::ui::TouchEventType t) { menuBtnCallBack(s, t); });
+            }
+        }
+    }
+    SaveLoadData::saveTotalPlayerDead(1);
+    return true;
 }
+
 void LayerGameOver::onEnter() {
     Node::onEnter();
+    Sound::getInstance()->PlayMusicF("sfx/gameover.mp3", false);
+    RkAdsManager::getInstance()->setBannerVisible(true);
 }
+
 bool LayerGameOver::have() {
-    return false;
+    return OverlayKit::sceneChild("LayerGameOver") != nullptr;
 }
-void LayerGameOver::addToCurrentScene() {}
-void LayerGameOver::setupUI(Hud*, Player*) {}
-void LayerGameOver::loadMission(Level*) {}
-void LayerGameOver::loadRecommend(Level*) {}
-void LayerGameOver::infoMission_GO(eng::Node*, const std::string&, int, const std::string&) {}
-void LayerGameOver::replayBtnCallBack(eng::Ref*, eng::ui::TouchEventType) {}
-void LayerGameOver::menuBtnCallBack(eng::Ref*, eng::ui::TouchEventType) {}
+
+void LayerGameOver::addToCurrentScene() {
+    OverlayKit::addToScene(this, 2, "LayerGameOver");
+}
+
+void LayerGameOver::setupUI(Hud* battleHud, Player*) {
+    hud = battleHud;
+    if (!hud) {
+        SaveLoadData::saveAll();
+        return;
+    }
+    if (coinText) coinText->setString(OverlayKit::number(hud->coins - SaveLoadData::loadTotalCoin(0)));
+    SaveLoadData::saveTotalCoin(hud->coins);
+    SaveLoadData::saveNumberBullet(hud->bullets);
+    SaveLoadData::saveTotalEnemyKilled(hud->killCount);
+    LayerAchievement::creditTodayTask(hud->killsByType);
+    SaveLoadData::saveAll();
+}
+
+void LayerGameOver::loadMission(Level* level) {
+    if (!level || !missionBoard) return;
+    const int id = level->levelId;
+    Missions::buildList(missionBoard, *level, Missions::mainTextPause(*level), kMissionRowStep, false,
+                        [this, id](eng::Node* row, const std::string& text, const std::string& key) {
+                            infoMission_GO(row, text, id, key);
+                        });
+}
+
+void LayerGameOver::infoMission_GO(eng::Node* row, const std::string& text, int level,
+                                   const std::string& key) {
+    Missions::fillReadOnlyRow(row, text, level, key);
+}
+
+void LayerGameOver::loadRecommend(Level* level) {
+    if (!level) return;
+    AnalyticsManager::shared()->missionFail(level->levelId);
+    if (!recommendBoard) return;
+    const auto& table = MyData::getInstance()->recommend;
+    auto found = table.find(Missions::mapVersion(level->levelId));
+    if (found == table.end()) return;
+    int k = 1;
+    for (DataRecommend* record : found->second) {
+        eng::Node* row = recommendBoard->getChildByName("item" + std::to_string(k));
+        if (!row) break;
+        if (auto* image = dynamic_cast<eng::ui::ImageView*>(row->getChildByName("image"))) {
+            image->setVisible(true);
+            image->loadTexture(record->image, eng::ui::TextureResType::PLIST);
+        }
+        OverlayKit::setText(row, "note", record->note);
+        ++k;
+    }
+}
+
+void LayerGameOver::replayBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
+    if (type != eng::ui::TouchEventType::ENDED || leaving) return;
+    leaving = true;
+    OverlayKit::click();
+    OverlayKit::stopBattle();
+    OverlayKit::replayLevel(hud ? hud->levelId : 1);
+    RkAdsManager::getInstance()->showInterstitial(nullptr);
+}
+
+void LayerGameOver::menuBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
+    if (type != eng::ui::TouchEventType::ENDED || leaving) return;
+    leaving = true;
+    OverlayKit::click();
+    OverlayKit::stopBattle();
+    OverlayKit::openLevelMap();
+    RkAdsManager::getInstance()->showInterstitial(nullptr);
+}

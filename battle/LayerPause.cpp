@@ -1,40 +1,195 @@
 // The pause overlay of a battle.
 #include "battle/LayerPause.h"
 
+#include <cstdio>
+
+#include "battle/Level.h"
+#include "battle/Missions.h"
+#include "battle/OverlayKit.h"
+#include "core/DataAchievement.h"
+#include "core/DataTodayTask.h"
+#include "core/Factory.h"
+#include "core/MyData.h"
+#include "core/SaveLoadData.h"
+#include "core/VisibleRect.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
+#include "engine/designer/Timeline.h"
 #include "engine/scene/Creation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+#include "screens/LayerAchievement.h"
+#include "screens/LayerQuestion.h"
+#include "services/RkAdsManager.h"
+
+namespace {
+
+const float kMissionRowStep = 90;
+
+std::string rowName(int k) {
+    return "item" + std::to_string(k);
+}
+
+}  // namespace
 
 LayerPause* LayerPause::create() {
     return eng::finishCreation(new (std::nothrow) LayerPause());
 }
+
 LayerPause::~LayerPause() = default;
+
 bool LayerPause::init() {
-    return Layer::init();
+    if (!Layer::init()) return false;
+    layout = Factory::getInstance()->getNode("cos/layer_pause.csb");
+    if (!layout) return true;
+    layout->removeFromParentAndCleanup(false);
+    layout->setPosition(VisibleRect::center());
+    addChild(layout, 1);
+    if (eng::Node* board = layout->getChildByName("Board")) {
+        missionBoard = board->getChildByName("board_mission");
+        if (eng::Node* today = board->getChildByName("board_today"))
+            todayBoard = today->getChildByName("Node_1");
+        achievementBoard = board->getChildByName("board_achie");
+        auto attach = [this, board](const char* name,
+                                    void (LayerPause::*handler)(eng::Ref*, eng::ui::TouchEventType)) {
+            if (auto* button = dynamic_cast<eng::ui::Button*>(board->getChildByName(name))) {
+                button->addTouchEventListener(
+                    [this, handler](eng::Ref* sender, eng::ui::TouchEventType type) {
+                        (this->*handler)(sender, type);
+                    });
+            }
+        };
+        attach("continueBtn", &LayerPause::continueBtnCallBack);
+        attach("replayBtn", &LayerPause::replayBtnCallBack);
+        attach("menuBtn", &LayerPause::menuBtnCallBack);
+    }
+    // The pooled node's timeline keeps ticking on the layout node, a child of the overlay.
+    timeline = OverlayKit::timelineOf(layout);
+    return true;
 }
+
 void LayerPause::onEnter() {
     Layer::onEnter();
+    in();
+    loadTodayTask();
+    loadAchievement();
+    RkAdsManager::getInstance()->setBannerVisible(true);
 }
+
 bool LayerPause::have() {
-    return false;
+    return OverlayKit::sceneChild("LayerPause") != nullptr;
 }
+
 LayerPause* LayerPause::current() {
-    return nullptr;
+    return dynamic_cast<LayerPause*>(OverlayKit::sceneChild("LayerPause"));
 }
-void LayerPause::addToCurrentScene() {}
-void LayerPause::loadMission(Level*) {}
-void LayerPause::loadTodayTask() {}
-void LayerPause::loadAchievement() {}
-void LayerPause::infoMission_Pause(eng::Node*, const std::string&, int, const std::string&) {}
+
+void LayerPause::addToCurrentScene() {
+    OverlayKit::addToScene(this, 2, "LayerPause");
+}
+
+void LayerPause::loadMission(Level* level) {
+    if (!level || !missionBoard) return;
+    const int id = level->levelId;
+    Missions::buildList(missionBoard, *level, Missions::mainTextPause(*level), kMissionRowStep, false,
+                        [this, id](eng::Node* row, const std::string& text, const std::string& key) {
+                            infoMission_Pause(row, text, id, key);
+                        });
+}
+
+void LayerPause::infoMission_Pause(eng::Node* row, const std::string& text, int level,
+                                   const std::string& key) {
+    Missions::fillReadOnlyRow(row, text, level, key);
+}
+
+void LayerPause::loadTodayTask() {
+    if (!todayBoard) return;
+    todayBoard->setVisible(true);
+    DataTodayTask* task = LayerAchievement::currentTodayTask();
+    if (!task) {
+        todayBoard->setVisible(false);
+        return;
+    }
+    OverlayKit::setText(todayBoard, "mission_name", task->name);
+    if (auto* icon = dynamic_cast<eng::ui::ImageView*>(todayBoard->getChildByName("icon_mission"))) {
+        icon->loadTexture(task->image, eng::ui::TextureResType::PLIST);
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%d/%d", SaveLoadData::loadTodayTask(0), task->require);
+    OverlayKit::setText(todayBoard, "lb_require", text);
+    OverlayKit::setText(todayBoard, "lb_coin", OverlayKit::number(task->reward));
+}
+
+void LayerPause::loadAchievement() {
+    if (!achievementBoard) return;
+    int k = 1;
+    for (DataAchievement* record : MyData::getInstance()->achievements) {
+        if (SaveLoadData::isAchievementComplete(record->key, false)) continue;
+        eng::Node* row = achievementBoard->getChildByName(rowName(k));
+        if (!row) break;
+        row->setVisible(true);
+        char text[512];
+        std::snprintf(text, sizeof text, "%d. %s(%d/%d)", k, record->name.c_str(),
+                      SaveLoadData::loadAchievementCollect(record->key, 0), record->require);
+        if (auto* label = dynamic_cast<eng::ui::Text*>(row)) label->setString(text);
+        ++k;
+    }
+    for (eng::Node* row = achievementBoard->getChildByName(rowName(k)); row;
+         row = achievementBoard->getChildByName(rowName(++k))) {
+        row->setVisible(false);
+    }
+}
+
 float LayerPause::in() {
-    return 0;
+    return OverlayKit::playOnce(timeline, "in");
 }
+
 float LayerPause::out() {
-    return 0;
+    return OverlayKit::playOnce(timeline, "out");
 }
-void LayerPause::removeThis() {}
-void LayerPause::continueBtnCallBack(eng::Ref*, eng::ui::TouchEventType) {}
-void LayerPause::replayBtnCallBack(eng::Ref*, eng::ui::TouchEventType) {}
-void LayerPause::menuBtnCallBack(eng::Ref*, eng::ui::TouchEventType) {}
-float LayerPause::playClip(const std::string&) {
-    return 0;
+
+void LayerPause::removeThis() {
+    RkAdsManager::getInstance()->setBannerVisible(false);
+    closeAfterOut();
 }
-void LayerPause::openQuestion(int) {}
+
+void LayerPause::closeAfterOut() {
+    // One removal however often the overlay is closed during the "out" clip.
+    if (closing) return;
+    closing = true;
+    float t = out();
+    runAction(eng::Sequence::create(eng::DelayTime::create(t),
+                                    eng::CallFunc::create([this] { removeFromParentAndCleanup(true); }),
+                                    nullptr));
+}
+
+void LayerPause::continueBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
+    if (type != eng::ui::TouchEventType::ENDED) return;
+    OverlayKit::click();
+    closeAfterOut();
+    RkAdsManager::getInstance()->setBannerVisible(false);
+}
+
+void LayerPause::replayBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
+    if (type != eng::ui::TouchEventType::ENDED) return;
+    OverlayKit::click();
+    openQuestion(LayerQuestion::kRestartLevel);
+}
+
+void LayerPause::menuBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
+    if (type != eng::ui::TouchEventType::ENDED) return;
+    OverlayKit::click();
+    openQuestion(LayerQuestion::kQuitToMap);
+}
+
+void LayerPause::openQuestion(int type) {
+    // One dialog at a time: a second press while it shows adds no second one.
+    if (closing || LayerQuestion::have()) return;
+    LayerQuestion* question = LayerQuestion::create();
+    if (!question) return;
+    question->levelId = levelId;
+    question->setType(type);
+    question->addToCurrentScene();
+}

@@ -56,7 +56,7 @@ protected:
     LayerPause() = default;
 
 private:
-    float playClip(const std::string& name);
+    void closeAfterOut();
     void openQuestion(int type);
     eng::Node* layout = nullptr;
     bool closing = false;

@@ -56,6 +56,8 @@ public:
         auto found = killsByType.find(type);
         return found == killsByType.end() ? 0 : found->second;
     }
+    // The count-up's globals back to their start values (as a new process starts).
+    static void resetCountUp();
     // The saved key of a level's best score.
     static std::string bestScoreKey(int level);
 
@@ -102,5 +104,4 @@ private:
     void stopBattle();
     void showAlertNow(const std::string& text);
     bool leaving = false;
-    bool videoPending = false;
 };

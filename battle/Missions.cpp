@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "battle/Enemy.h"
+#include "battle/HouseMission.h"
 #include "battle/Hud.h"
 #include "battle/Level.h"
 #include "battle/MainGame.h"
 #include "battle/Player.h"
+#include "battle/Villager.h"
 #include "core/MyData.h"
 #include "core/SaveLoadData.h"
 #include "core/Sound.h"
@@ -38,17 +41,13 @@ int percentOf(float value, float maximum) {
     return static_cast<int>(value * 100.0f / maximum);
 }
 
-// Facts of the battle's world objects.
-std::string zombieName(int type) {
-    return "zombie " + std::to_string(type);
-}
 // Zombies that got into the house to defend; -1 without one.
 int zombiesInHouse(const MainGame& game) {
-    return game.houseMission ? -1 : -1;
+    return game.houseMission ? game.houseMission->entered : -1;
 }
 // The villager's health in percent; -1 without her.
 int villagerHealthPercent(const MainGame& game) {
-    return game.villager ? -1 : -1;
+    return game.villager ? percentOf(game.villager->hp, game.villager->maxHp) : -1;
 }
 
 }  // namespace
@@ -81,7 +80,7 @@ std::string Missions::mainText(const Level& level, MainOrder order, bool hasVill
         auto found = level.killZombieByType.find(type);
         if (found == level.killZombieByType.end() || found->second < 1) continue;
         char text[256];
-        std::snprintf(text, sizeof text, "Kill %d %s", found->second, zombieName(type).c_str());
+        std::snprintf(text, sizeof text, "Kill %d %s", found->second, Enemy::nameZombie(type).c_str());
         return text;
     }
     return "Go through the village";

@@ -1,5 +1,6 @@
 #include "core/ProcessState.h"
 
+#include "battle/LayerWinGame.h"
 #include "battle/Player.h"
 #include "core/Factory.h"
 #include "core/LayerWelcome.h"
@@ -21,6 +22,7 @@ void ProcessState::forgetAll() {
     Sound::resetForTesting();
     VisibleRect::resetForTesting();
     updatePlayerType = 0;
+    LayerWinGame::resetCountUp();
     eng::SpriteFrameCache::destroyInstance();
     eng::AudioEngine::end();
     eng::SimpleAudioEngine::end();

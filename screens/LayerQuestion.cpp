@@ -1,36 +1,163 @@
 // The confirmation dialog.
 #include "screens/LayerQuestion.h"
 
+#include "battle/LayerPause.h"
+#include "battle/OverlayKit.h"
+#include "core/Factory.h"
+#include "core/LayerWelcome.h"
+#include "core/SaveLoadData.h"
+#include "core/VisibleRect.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
+#include "engine/platform/Director.h"
 #include "engine/scene/Creation.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 LayerQuestion* LayerQuestion::create() {
     return eng::finishCreation(new (std::nothrow) LayerQuestion());
 }
+
 LayerQuestion::~LayerQuestion() = default;
+
 bool LayerQuestion::init() {
-    return Node::init();
+    if (!Node::init()) return false;
+    layout = Factory::getInstance()->getNode("cos/layer_alert.csb");
+    if (!layout) return true;
+    layout->removeFromParentAndCleanup(false);
+    layout->setPosition(VisibleRect::center());
+    addChild(layout, 1);
+    dialogTimeline = OverlayKit::timelineOf(layout);
+    eng::Node* board = layout->getChildByName("Board");
+    if (!board) return true;
+    messageLabel = dynamic_cast<eng::ui::Text*>(board->getChildByName("lbMessage"));
+    warningLabel = dynamic_cast<eng::ui::Text*>(board->getChildByName("lbWarning"));
+    noBtn = board->getChildByName("noBtn");
+    yesBtn = board->getChildByName("yesBtn");
+    if (auto* no = dynamic_cast<eng::ui::Button*>(noBtn)) {
+        no->addTouchEventListener(
+            [this](eng::Ref* s, eng::ui::TouchEventType t) { cancleBtnCallBack(s, t); });
+    }
+    if (auto* yes = dynamic_cast<eng::ui::Button*>(yesBtn)) {
+        yes->addTouchEventListener([this](eng::Ref* s, eng::ui::TouchEventType t) { okBtnCallBack(s, t); });
+    }
+    return true;
 }
+
 void LayerQuestion::onEnter() {
     Node::onEnter();
+    in();
+    if (LayerPause* pause = LayerPause::current()) pause->out();
+    if (eng::Node* setting = OverlayKit::sceneChild("LayerSetting")) setting->setVisible(false);
 }
+
 bool LayerQuestion::have() {
-    return false;
+    return OverlayKit::sceneChild("LayerQuestion") != nullptr;
 }
+
 LayerQuestion* LayerQuestion::current() {
-    return nullptr;
+    return dynamic_cast<LayerQuestion*>(OverlayKit::sceneChild("LayerQuestion"));
 }
-void LayerQuestion::addToCurrentScene() {}
-void LayerQuestion::setType(int t) {
-    type = t;
+
+void LayerQuestion::addToCurrentScene() {
+    OverlayKit::addToScene(this, 11, "LayerQuestion");
 }
-void LayerQuestion::in() {}
+
+void LayerQuestion::setType(int newType) {
+    type = newType;
+    const char* message = nullptr;
+    const char* warning = nullptr;
+    switch (type) {
+        case kRestartLevel:
+        case kQuitToMap:
+            message = "Do you want to quit ?";
+            warning = "Warning: Your progress will be lost.";
+            break;
+        case kResetData:
+            message = "Do you want to reset ?";
+            warning = "Warning: All data will be lost, include IAP.";
+            break;
+        default:
+            return;
+    }
+    if (messageLabel) messageLabel->setString(message);
+    if (warningLabel) warningLabel->setString(warning);
+}
+
+void LayerQuestion::in() {
+    OverlayKit::playOnce(dialogTimeline, "in");
+}
+
 float LayerQuestion::out() {
-    return 0;
+    return OverlayKit::playOnce(dialogTimeline, "out");
 }
-void LayerQuestion::okBtnCallBack(eng::Ref*, eng::ui::TouchEventType) {}
-void LayerQuestion::cancleBtnCallBack(eng::Ref*, eng::ui::TouchEventType) {}
-void LayerQuestion::stopBattle() {}
-void LayerQuestion::restartLevel(int) {}
-void LayerQuestion::openLevelMap() {}
-void LayerQuestion::rebootToWelcome() {}
-void LayerQuestion::setButtonsEnabled(bool) {}
+
+void LayerQuestion::setButtonsEnabled(bool enabled) {
+    if (auto* yes = dynamic_cast<eng::ui::Widget*>(yesBtn)) yes->setEnabled(enabled);
+    if (auto* no = dynamic_cast<eng::ui::Widget*>(noBtn)) no->setEnabled(enabled);
+}
+
+void LayerQuestion::okBtnCallBack(eng::Ref*, eng::ui::TouchEventType touch) {
+    if (touch != eng::ui::TouchEventType::ENDED || answered) return;
+    std::function<void()> next;
+    switch (type) {
+        case kRestartLevel: {
+            stopBattle();
+            SaveLoadData::refreshData();
+            int level = levelId;
+            next = [level] { restartLevel(level); };
+            break;
+        }
+        case kQuitToMap:
+            stopBattle();
+            next = [] { openLevelMap(); };
+            break;
+        case kResetData:
+            OverlayKit::click();
+            SaveLoadData::resetAllSource();
+            next = [] { rebootToWelcome(); };
+            break;
+        default:
+            return;
+    }
+    // Taken once: a second press would build a second battle or reset twice.
+    answered = true;
+    setButtonsEnabled(false);
+    float d = out();
+    // The scene change runs on the scene, so that closing the dialog meanwhile (the back key) cannot
+    // cancel it and leave a stopped battle behind.
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    eng::Node* host = scene ? static_cast<eng::Node*>(scene) : this;
+    host->runAction(eng::Sequence::create(eng::DelayTime::create(d), eng::CallFunc::create(next), nullptr));
+}
+
+void LayerQuestion::cancleBtnCallBack(eng::Ref*, eng::ui::TouchEventType touch) {
+    if (touch != eng::ui::TouchEventType::ENDED || answered) return;
+    answered = true;
+    setButtonsEnabled(false);
+    OverlayKit::click();
+    float d = out();
+    runAction(eng::Sequence::create(eng::DelayTime::create(d),
+                                    eng::CallFunc::create([this] { removeFromParentAndCleanup(true); }),
+                                    nullptr));
+    if (LayerPause* pause = LayerPause::current()) pause->in();
+    if (eng::Node* setting = OverlayKit::sceneChild("LayerSetting")) setting->setVisible(true);
+}
+
+void LayerQuestion::stopBattle() {
+    OverlayKit::stopBattle();
+}
+
+void LayerQuestion::restartLevel(int levelId) {
+    OverlayKit::replayLevel(levelId);
+}
+
+void LayerQuestion::openLevelMap() {
+    OverlayKit::openLevelMap();
+}
+
+void LayerQuestion::rebootToWelcome() {
+    if (eng::Scene* scene = LayerWelcome::createScene()) eng::Director::getInstance()->replaceScene(scene);
+}

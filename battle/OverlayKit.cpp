@@ -1,0 +1,77 @@
+// Small shared steps of the battle's overlays and dialogs.
+#include "battle/OverlayKit.h"
+
+#include "battle/LayerGamePlay.h"
+#include "battle/Level.h"
+#include "core/Sound.h"
+#include "engine/designer/Timeline.h"
+#include "engine/platform/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+#include "screens/LayerSelectLevel.h"
+
+namespace {
+
+void stopActionsOfTree(eng::Node* node) {
+    node->stopAllActions();
+    for (eng::Node* child : node->getChildren()) stopActionsOfTree(child);
+}
+
+}  // namespace
+
+eng::Node* OverlayKit::sceneChild(const std::string& name) {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    return scene ? scene->getChildByName(name) : nullptr;
+}
+
+bool OverlayKit::addToScene(eng::Node* node, int zOrder, const std::string& name) {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene || !node) return false;
+    scene->addChild(node, zOrder, name);
+    return true;
+}
+
+float OverlayKit::playOnce(eng::Timeline* timeline, const std::string& clip) {
+    if (!timeline) return 0;
+    auto info = timeline->getAnimationInfo(clip);
+    if (!info) return 0;
+    timeline->gotoFrameAndPlay(info->startIndex, info->endIndex, false);
+    return static_cast<float>(info->endIndex - info->startIndex) / 60.0f;
+}
+
+eng::Timeline* OverlayKit::timelineOf(eng::Node* node) {
+    return node ? dynamic_cast<eng::Timeline*>(node->getUserObject()) : nullptr;
+}
+
+void OverlayKit::setText(eng::Node* parent, const std::string& child, const std::string& text) {
+    if (!parent) return;
+    if (auto* label = dynamic_cast<eng::ui::Text*>(parent->getChildByName(child))) label->setString(text);
+}
+
+std::string OverlayKit::number(int value) {
+    return std::to_string(value);
+}
+
+void OverlayKit::stopBattle() {
+    eng::Node* battle = sceneChild("LayerGamePlay");
+    eng::Node* game = battle ? battle->getChildByName("MainGame") : nullptr;
+    if (!game) return;
+    game->unscheduleUpdate();
+    stopActionsOfTree(game);
+}
+
+void OverlayKit::click() {
+    Sound::getInstance()->PlaySoundEffect("sfx/sound_click.mp3", false);
+}
+
+void OverlayKit::replayLevel(int levelId) {
+    LayerGamePlay* battle = LayerGamePlay::create();
+    if (!battle) return;
+    battle->newGame(Level::create(levelId), true);
+    battle->replaceScene();
+}
+
+void OverlayKit::openLevelMap() {
+    if (LayerSelectLevel* map = LayerSelectLevel::create()) map->replaceScene();
+}

@@ -1,0 +1,38 @@
+// Small shared steps of the battle's overlays and dialogs: finding and adding children of the running
+// scene, playing a designer clip once, setting texts by name, and stopping the battle under an overlay.
+#pragma once
+
+#include <string>
+
+namespace eng {
+class Node;
+class Timeline;
+}  // namespace eng
+
+class OverlayKit {
+public:
+    // The running scene's direct child of that name; none without a running scene.
+    static eng::Node* sceneChild(const std::string& name);
+    // Adds the node to the running scene under the name at the z-order; false without a running scene.
+    static bool addToScene(eng::Node* node, int zOrder, const std::string& name);
+    // Plays the named clip once from its first to its last frame; its length in seconds,
+    // (last - first) / 60, or 0 when there is no such clip.
+    static float playOnce(eng::Timeline* timeline, const std::string& clip);
+    // The timeline a node from the node cache carries as its user object, or none.
+    static eng::Timeline* timelineOf(eng::Node* node);
+    // Sets the text of the named direct child when it is a text widget.
+    static void setText(eng::Node* parent, const std::string& child, const std::string& text);
+    // "%d" of the value.
+    static std::string number(int value);
+    // Stops the battle controller ("MainGame" under "LayerGamePlay" in the running scene): its per-frame
+    // update and every action of its subtree, so that nothing of the old battle runs while the scene is
+    // being replaced (no node goes back to a pool that a new battle already uses).
+    static void stopBattle();
+    // A new battle of the level, built as a replay (every level but 1 shows its briefing first), replacing
+    // the running scene.
+    static void replayLevel(int levelId);
+    // A new level map replacing the running scene.
+    static void openLevelMap();
+    // The click sound.
+    static void click();
+};
