@@ -1,0 +1,253 @@
+#include "battle/Boss.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/Level.h"
+#include "battle/MBullet.h"
+#include "battle/MainGame.h"
+#include "battle/Weapon.h"
+#include "core/Factory.h"
+#include "core/Kit.h"
+#include "core/Sound.h"
+#include "engine/designer/Timeline.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/LoadingBar.h"
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+}  // namespace
+
+void Boss::preLoadData() {
+    Factory* factory = Factory::getInstance();
+    for (int type = 1;; ++type) {
+        if (!factory->addToStore("cos/boss" + std::to_string(type) + ".csb")) break;
+    }
+}
+
+Boss* Boss::create() {
+    return new Boss();
+}
+
+bool Boss::init() {
+    skillTimer = 0;
+    hpBarTimer = 0;
+    knockBackDirection = 0;
+    return true;
+}
+
+std::string Boss::fileName() const {
+    return "cos/boss" + std::to_string(type) + ".csb";
+}
+
+void Boss::setSprite(eng::Node* newNode) {
+    node = newNode;
+    if (!node) return;
+    sizeNode = node->getChildByName("size");
+    sizeAttackNode = node->getChildByName("sizeAttack");
+    sizeSkillNode = node->getChildByName("sizeSkill");
+    hpBone = node->getChildByName("hpBone");
+    hpBar = hpBarOf(hpBone);
+    timeline = timelineOf(node);
+    clipWalk = readClip(timeline, "walk");
+    clipAttack = readClip(timeline, "attack");
+    clipSkill = readClip(timeline, "skill");
+    clipIdle = readClip(timeline, "idle");
+    clipUnderAttackMelee = readClip(timeline, "under_attack_melee");
+    clipUnderAttackRange = readClip(timeline, "under_attack_range");
+    clipDead = readClip(timeline, "dead");
+}
+
+void Boss::setActive(bool flag) {
+    active = flag;
+    Sound::getInstance()->PlaySoundEffect("sfx/boss_appear.mp3", false);
+}
+
+// ---- clips ----
+
+void Boss::animationWalk() {
+    playClipLoopedShort(timeline, clipWalk);
+}
+
+void Boss::animationIdle() {
+    playClipLoopedShort(timeline, clipIdle);
+}
+
+float Boss::animationAttack() {
+    return playClipOnce(timeline, clipAttack);
+}
+
+float Boss::animationSkill() {
+    return playClipOnce(timeline, clipSkill);
+}
+
+float Boss::animationUnderAttackMelee() {
+    return playClipOnce(timeline, clipUnderAttackMelee);
+}
+
+float Boss::animationUnderAttackRange() {
+    return playClipOnce(timeline, clipUnderAttackRange);
+}
+
+float Boss::animationDead() {
+    return playClipOnce(timeline, clipDead);
+}
+
+// ---- behaviour ----
+
+void Boss::walk() {
+    state = BOSS_STATE_WALK;
+    if (stateTimer <= 0) animationWalk();
+}
+
+void Boss::idle() {
+    state = BOSS_STATE_IDLE;
+    stateTimer = -1;
+    animationIdle();
+}
+
+void Boss::attack() {
+    if (state == BOSS_STATE_SKILL || state == BOSS_STATE_HURT || state == BOSS_STATE_DEAD) return;
+    state = BOSS_STATE_ATTACK;
+    stateTimer = animationAttack();
+    attackDelay = stateTimer / 2;
+    skillDelay = -1;
+}
+
+void Boss::update() {
+    if (!node) return;
+    if (hpBar) hpBar->setScaleX(node->getScaleX());
+    if (hpBone) hpBone->setVisible(hpBarTimer > 0 && hp > 0);
+    if (hpBarTimer > 0) hpBarTimer -= kFrame;
+    updateTransform();
+    updateState();
+    matchRunSkill();
+    addBullet();
+    addSkill();
+}
+
+void Boss::updateTransform() {
+    if (!node || state != BOSS_STATE_WALK || stateTimer > 0) return;
+    node->setPositionX(node->getPositionX() + (node->getScaleX() > 0 ? -speed : speed));
+}
+
+void Boss::updateState() {
+    if (stateTimer <= 0) return;
+    stateTimer -= kFrame;
+    if (state == BOSS_STATE_HURT && node) {
+        node->setPositionX(node->getPositionX() + knockBackSpeed * knockBackDirection);
+        knockBackSpeed = std::max(knockBackSpeed - 1.5f, 0.0f);
+    }
+    if (stateTimer > 0) return;
+    knockBackSpeed = 0;
+    if (hp <= 0) return;
+    if (state == BOSS_STATE_IDLE) {
+        animationIdle();
+    } else if (state == BOSS_STATE_ATTACK) {
+        stateTimer = animationAttack();
+        attackDelay = stateTimer / 2;
+        skillDelay = -1;
+    } else if (state != BOSS_STATE_DEAD) {
+        state = BOSS_STATE_WALK;
+        animationWalk();
+    }
+}
+
+void Boss::startSkill() {
+    state = BOSS_STATE_SKILL;
+    stateTimer = animationSkill();
+    attackDelay = -1;
+    skillDelay = type == 1 ? 0.1f : stateTimer / 2;
+    skillTimer = skillCooldown;
+}
+
+void Boss::matchRunSkill() {
+    skillTimer -= kFrame;
+    if (skillTimer > 0) return;
+    if (state == BOSS_STATE_IDLE || state == BOSS_STATE_WALK || state == BOSS_STATE_HURT) startSkill();
+}
+
+void Boss::skill() {
+    if (state == BOSS_STATE_ATTACK || state == BOSS_STATE_DEAD) return;
+    startSkill();
+}
+
+void Boss::addBullet() {
+    if (attackDelay < 0) return;
+    attackDelay -= kFrame;
+    if (attackDelay >= 0) return;
+    MBullet* record = MBullet::create();
+    record->direction = node && node->getScaleX() > 0 ? 1 : 2;
+    record->rect = boundingBoxAttack();
+    record->damageMin = damageMin;
+    record->damageMax = damageMax;
+    record->area = 0;
+    record->knockBack = 0;
+    if (game) game->enemyHits.pushBack(record);
+    record->release();
+}
+
+void Boss::addSkill() {
+    if (skillDelay < 0) return;
+    skillDelay -= kFrame;
+    if (skillDelay >= 0) return;
+    if (type == 2) {
+        MBullet* record = MBullet::create();
+        record->direction = node && node->getScaleX() > 0 ? 1 : 2;
+        record->rect = boundingBoxSkill();
+        record->knockBack = 0;
+        record->damageMin = record->damageMax = static_cast<float>(skillValue);
+        record->area = record->rect.size.width;
+        if (game) game->enemyHits.pushBack(record);
+        record->release();
+    } else if (type == 1) {
+        InfoEnemy* info = level ? level->getInfoEnemy(skillValue) : nullptr;
+        if (!info || !game || !node || !node->getParent()) return;
+        eng::Rect box = boundingBoxAttack();
+        eng::Vec2 centre(box.getMidX(), box.getMidY());
+        float x = node->getParent()->convertToNodeSpace(centre).x;
+        game->addEnemy(info, x, 0);
+    }
+}
+
+void Boss::underAttack(MBullet* record, float hitX, float fromX) {
+    if (!node || !record) return;
+    float dmg = Kit::randomFloat(record->damageMin, record->damageMax);
+    eng::Rect body = boundingBox();
+    float d = std::fabs(body.getMidX() - hitX);
+    int kind = record->weaponType;
+    bool every = Weapon::isMeleeWeapon(kind) || Weapon::isGunBazooka(kind) || Weapon::isLaserType(kind);
+    if (!every && record->area < 1 && d > 1) return;
+    float g = record->area > 0 ? std::min(1.0f, std::max(0.0f, d / record->area)) : 0.0f;
+    hp -= dmg - dmg * g;
+    knockBackSpeed = record->knockBack - g * record->knockBack;
+    knockBackDirection = body.getMidX() < fromX ? -1 : 1;
+    if (hp > 0) {
+        if (state != BOSS_STATE_SKILL) {
+            state = BOSS_STATE_HURT;
+            attackDelay = -1;
+            stateTimer =
+                Weapon::isMeleeWeapon(kind) ? animationUnderAttackMelee() : animationUnderAttackRange();
+        }
+        if (hpBar) hpBar->setPercent(hp / maxHp * 100);
+        hpBarTimer = 1;
+        return;
+    }
+    state = BOSS_STATE_DEAD;
+    hpBarTimer = 0;
+    if (hpBar) hpBar->setPercent(0);
+    stateTimer = animationDead();
+    node = nullptr;
+}
+
+eng::Rect Boss::boundingBox() const {
+    return node ? actorBox(node, sizeNode, true) : eng::Rect();
+}
+
+eng::Rect Boss::boundingBoxAttack() const {
+    return node ? actorBox(node, sizeAttackNode, true) : eng::Rect();
+}
+
+eng::Rect Boss::boundingBoxSkill() const {
+    return node ? actorBox(node, sizeSkillNode, true) : eng::Rect();
+}

@@ -1,0 +1,362 @@
+#include "battle/Enemy.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/MBullet.h"
+#include "battle/MainGame.h"
+#include "battle/Weapon.h"
+#include "core/Factory.h"
+#include "core/Kit.h"
+#include "core/Sound.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
+#include "engine/designer/Timeline.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/LoadingBar.h"
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+// The tag of the delayed give-back after a death, so that a node handed to a new zombie drops an old one.
+constexpr int kReturnTag = 0x7E01;
+const char* const kRoadCrack = "cos/show_up_road.csb";
+
+// The splash of a hit at distance d: 0 at the hit point, 1 at the splash's edge and beyond.
+float falloff(float d, float area) {
+    if (area <= 0) return 0;
+    return std::min(1.0f, std::max(0.0f, d / area));
+}
+
+bool hitsEveryCandidate(int kind) {
+    return Weapon::isMeleeWeapon(kind) || Weapon::isGunBazooka(kind) || Weapon::isLaserType(kind);
+}
+}  // namespace
+
+std::string Enemy::nameZombie(int type) {
+    switch (type) {
+        case 1:
+            return "Bald Zombies";
+        case 2:
+            return "Bucket Zombies";
+        case 3:
+            return "Fat Zombies";
+        case 4:
+            return "Teenager Zombies";
+        default:
+            return " No Name";
+    }
+}
+
+void Enemy::preLoadData() {
+    Factory* factory = Factory::getInstance();
+    for (int type = 1;; ++type) {
+        if (!factory->addToStore("cos/enemy" + std::to_string(type) + ".csb")) break;
+    }
+    factory->addToStore(effectUnderAttackFileName());
+    factory->addToStore(effectDieFileName());
+}
+
+Enemy* Enemy::create() {
+    return new Enemy();
+}
+
+bool Enemy::init() {
+    clipWalk = clipAttack = clipUnderAttack = clipUnderShoot = clipUnderShootLaser = clipWalkBurning =
+        ActorClip();
+    stateTimer = -1;
+    attackDelay = -1;
+    canStrike = true;
+    return true;
+}
+
+std::string Enemy::fileName() const {
+    return "cos/enemy" + std::to_string(type) + ".csb";
+}
+
+std::string Enemy::effectUnderAttackFileName() {
+    return "cos/eff_enemy_under_attack.csb";
+}
+
+std::string Enemy::effectDieFileName() {
+    return "cos/eff_enemy_die.csb";
+}
+
+void Enemy::returnToPool(const std::string& file, eng::Node* node) {
+    if (node) Factory::getInstance()->addToStore(file, node);
+}
+
+void Enemy::setSprite(eng::Node* newNode) {
+    node = newNode;
+    if (!node) return;
+    node->stopAllActionsByTag(kReturnTag);
+    sizeNode = node->getChildByName("size");
+    sizeAttackNode = node->getChildByName("sizeAttack");
+    hpBone = node->getChildByName("hpBone");
+    hpBar = hpBarOf(hpBone);
+    timeline = timelineOf(node);
+}
+
+// ---- clips ----
+
+float Enemy::playNamed(const char* name) {
+    return playClipOnce(timeline, readClip(timeline, name));
+}
+
+float Enemy::animationAppear() {
+    return playNamed("show_up");
+}
+
+void Enemy::animationMove() {
+    const ActorClip& clip = fillClip(clipWalk, timeline, "walk");
+    if (!timeline || !clip.filled()) return;
+    int last = clip.end > clip.start ? clip.end - 1 : clip.start;
+    timeline->gotoFrameAndPlay(clip.start, last, Kit::randomInt(clip.start, last), true);
+}
+
+void Enemy::animationIdle() {
+    playClipLooped(timeline, readClip(timeline, "idle"));
+}
+
+float Enemy::anmationAtack() {
+    return playClipOnce(timeline, fillClip(clipAttack, timeline, "attack"));
+}
+
+float Enemy::animationUnderAttack() {
+    Sound::getInstance()->PlaySoundEffect("sfx/zombie_under_attack.mp3", false);
+    return playClipOnce(timeline, fillClip(clipUnderAttack, timeline, "under_attack"));
+}
+
+float Enemy::animationUnderShoot() {
+    return playClipOnce(timeline, fillClip(clipUnderShoot, timeline, "under_shoot"));
+}
+
+float Enemy::animationUnderShoot_Laser() {
+    return playClipOnce(timeline, fillClip(clipUnderShootLaser, timeline, "under_shoot_laser"));
+}
+
+float Enemy::animationUnderShoot_Fire() {
+    return playClipOnce(timeline, fillClip(clipWalkBurning, timeline, "walk_burning"));
+}
+
+float Enemy::animationDeadByShotGun() {
+    return playNamed("dead_shotgun");
+}
+
+float Enemy::animationDeadByLaser() {
+    return playNamed("dead_laser");
+}
+
+float Enemy::animationDeadByFire() {
+    return playNamed("dead_burned");
+}
+
+float Enemy::animationDeadByMaceColtAk() {
+    return playNamed("dead_mace_colt_ak");
+}
+
+float Enemy::animationDeadBySword() {
+    return playNamed("dead_sword");
+}
+
+float Enemy::dieBy(int weaponType) {
+    if (Weapon::isShotGun(weaponType)) return animationDeadByShotGun();
+    if (Weapon::isGunLaser(weaponType)) return animationDeadByLaser();
+    if (Weapon::isGunFire(weaponType)) return animationDeadByFire();
+    if (Weapon::isSwordWeapon(weaponType)) return animationDeadBySword();
+    return animationDeadByMaceColtAk();
+}
+
+// ---- behaviour ----
+
+void Enemy::appear() {
+    state = ENEMY_STATE_APPEAR;
+    stateTimer = animationAppear();
+    if (node) {
+        if (eng::Node* crack = Factory::getInstance()->getNode(kRoadCrack)) {
+            crack->setPosition(node->getPositionX(), node->getPositionY() - 10);
+            MainGame::adoptChild(crack, node->getParent(), node->getLocalZOrder() + 1);
+            float length = 0;
+            if (eng::Timeline* crackTimeline = timelineOf(crack)) {
+                length = readClip(crackTimeline, "show").duration();
+                crackTimeline->play("show", false);
+            }
+            crack->runAction(
+                eng::Sequence::create(eng::DelayTime::create(length),
+                                      eng::CallFunc::create([crack]() { returnToPool(kRoadCrack, crack); })));
+        }
+    }
+    Sound* sound = Sound::getInstance();
+    sound->PlaySoundEffect("sfx/zombie_rise.mp3", false);
+    sound->PlaySoundEffect("sfx/zombie_breath_" + std::to_string(Kit::randomInt(1, 3)) + ".mp3", false);
+}
+
+void Enemy::update() {
+    if (!node) return;
+    if (hpBar) hpBar->setScaleX(node->getScaleX());
+    if (hpBone) hpBone->setVisible(hpBarTimer > 0 && hp > 0);
+    if (hpBarTimer > 0) hpBarTimer -= kFrame;
+    addBullet();
+    updateState();
+    updateTransform();
+}
+
+void Enemy::addBullet() {
+    if (attackDelay < 0) return;
+    attackDelay -= kFrame;
+    if (attackDelay >= 0) return;
+    MBullet* record = MBullet::create();
+    record->direction = node && node->getScaleX() > 0 ? 1 : 2;
+    record->rect = boundingBoxAttack();
+    record->damageMin = damageMin;
+    record->damageMax = damageMax;
+    record->area = 0;
+    record->knockBack = 0;
+    record->life = 0;
+    record->weaponType = 0;
+    if (game) game->enemyHits.pushBack(record);
+    record->release();
+}
+
+void Enemy::updateState() {
+    if (stateTimer <= 0) return;
+    stateTimer -= kFrame;
+    if (state == ENEMY_STATE_HIT && node) {
+        node->setPositionX(node->getPositionX() + knockBackSpeed * knockBackDirection);
+        knockBackSpeed = std::max(knockBackSpeed - 1.5f, 0.0f);
+    }
+    if (stateTimer > 0) return;
+    knockBackSpeed = 0;
+    if (hp <= 0) return;
+    if (state == ENEMY_STATE_IDLE) {
+        stateTimer = -1;
+        animationIdle();
+    } else if (state == ENEMY_STATE_ATTACK) {
+        attack();
+    } else if (state != ENEMY_STATE_DEAD) {
+        state = ENEMY_STATE_WALK;
+        animationMove();
+    }
+}
+
+void Enemy::updateTransform() {
+    if (!node || state != ENEMY_STATE_WALK || stateTimer > 0) return;
+    node->setPositionX(node->getPositionX() + (node->getScaleX() > 0 ? -speed : speed));
+}
+
+void Enemy::move() {
+    state = ENEMY_STATE_WALK;
+    if (stateTimer <= 0) animationMove();
+}
+
+void Enemy::idle() {
+    if (hp <= 0) return;
+    stateTimer = -1;
+    state = ENEMY_STATE_IDLE;
+    animationIdle();
+}
+
+void Enemy::attack() {
+    if (!canStrike) return;
+    state = ENEMY_STATE_ATTACK;
+    stateTimer = anmationAtack();
+    attackDelay = stateTimer / 2;
+    Sound::getInstance()->PlaySoundEffect("sfx/zombie_attack_" + std::to_string(type) + ".mp3", false);
+}
+
+void Enemy::startDeathReturn() {
+    if (!node) return;
+    eng::Node* dying = node;
+    std::string file = fileName();
+    eng::Action* giveBack = dying->runAction(
+        eng::Sequence::create(eng::DelayTime::create(std::max(stateTimer, 0.0f)),
+                              eng::CallFunc::create([file, dying]() { returnToPool(file, dying); })));
+    if (giveBack) giveBack->setTag(kReturnTag);
+    Sound::getInstance()->PlaySoundEffect("sfx/zombie_die_" + std::to_string(Kit::randomInt(1, 3)) + ".mp3",
+                                          false);
+}
+
+void Enemy::underAttack(MBullet* record, float hitX, float fromX) {
+    if (!node || !record) return;
+    float dmg = Kit::randomFloat(record->damageMin, record->damageMax);
+    eng::Rect body = boundingBox();
+    float d = std::fabs(body.getMidX() - hitX);
+    if (!hitsEveryCandidate(record->weaponType) && record->area < 1 && d > 1) return;
+    float g = falloff(d, record->area);
+    hp -= dmg - dmg * g;
+    float kb = record->knockBack;
+    knockBackSpeed = kb - g * kb;
+    knockBackDirection = body.getMidX() < fromX ? -1 : 1;
+    int kind = record->weaponType;
+    if (Weapon::isMeleeWeapon(kind)) {
+        stateTimer = animationUnderAttack();
+    } else if (Weapon::isGunLaser(kind)) {
+        stateTimer = animationUnderShoot_Laser();
+    } else if (Weapon::isGunFire(kind)) {
+        stateTimer = animationUnderShoot_Fire();
+    } else {
+        stateTimer = animationUnderShoot();
+    }
+    if (hp > 0) {
+        state = ENEMY_STATE_HIT;
+        if (hpBar) hpBar->setPercent(hp / maxHp * 100);
+        hpBarTimer = 1;
+        addBloodParticle();
+        return;
+    }
+    hpBarTimer = 0;
+    if (hpBar) hpBar->setPercent(0);
+    state = ENEMY_STATE_DEAD;
+    addBloodParticle();
+    stateTimer = dieBy(kind);
+    startDeathReturn();
+    node = nullptr;
+}
+
+void Enemy::reduceHp(float amount) {
+    if (!node) return;
+    hp -= amount;
+    if (hp > 0) {
+        state = ENEMY_STATE_HIT;
+        addBloodParticle();
+        stateTimer = animationUnderAttack();
+        if (hpBar) hpBar->setPercent(hp / maxHp * 100);
+        hpBarTimer = 1;
+        return;
+    }
+    state = ENEMY_STATE_DEAD;
+    hpBarTimer = 0;
+    if (hpBar) hpBar->setPercent(0);
+    addBloodParticle();
+    stateTimer = animationDeadByMaceColtAk();
+    startDeathReturn();
+}
+
+void Enemy::addBloodParticle(bool) {
+    if (!node || !game) return;
+    eng::Rect box = boundingBox();
+    float h = box.size.height;
+    float x = Kit::randomFloat(box.getMinX(), box.getMaxX());
+    float y = Kit::randomFloat(box.getMinY() + h * 0.25f, box.getMaxY() - h / 5);
+    game->addBloodParticle("cos/eff_enemy_blood.csb", eng::Vec2(x, y), node->getLocalZOrder() - 2);
+}
+
+eng::Rect Enemy::boundingBox() const {
+    return node ? actorBox(node, sizeNode, true) : eng::Rect();
+}
+
+eng::Rect Enemy::boundingBoxAttack() const {
+    return node ? actorBox(node, sizeAttackNode, true) : eng::Rect();
+}
+
+bool Enemy::canAttack() const {
+    return state == ENEMY_STATE_WALK || state == ENEMY_STATE_IDLE;
+}
+
+bool Enemy::isAttacking() const {
+    return state == ENEMY_STATE_ATTACK;
+}
+
+bool Enemy::isReady() const {
+    return node && state != ENEMY_STATE_DEAD && state != ENEMY_STATE_APPEAR;
+}
