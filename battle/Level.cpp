@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "battle/Boss.h"
+#include "battle/Enemy.h"
+#include "battle/House.h"
 #include "battle/MainGame.h"
 #include "battle/Player.h"
 #include "core/Factory.h"
@@ -249,6 +252,9 @@ int Level::loadMap() {
         ++cached;
     }
     Player::preLoadData();
+    Enemy::preLoadData();
+    Boss::preLoadData();
+    House::preLoadData();
     return cached;
 }
 
