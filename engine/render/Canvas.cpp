@@ -3,6 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define DEADHOLM_CANVAS_SSE2 1
+#endif
 
 namespace eng {
 
@@ -11,6 +17,22 @@ namespace {
 constexpr unsigned kZero = 0, kOne = 1, kSrcColor = 0x300, kOneMinusSrcColor = 0x301, kSrcAlpha = 0x302,
                    kOneMinusSrcAlpha = 0x303, kDstAlpha = 0x304, kOneMinusDstAlpha = 0x305, kDstColor = 0x306,
                    kOneMinusDstColor = 0x307;
+
+// A packed pixel holds R, G, B, A in memory order, so its bytes are the RGBA8 layout whatever the byte
+// order; where each channel sits in the word depends on it.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr int kShiftR = 24, kShiftG = 16, kShiftB = 8, kShiftA = 0;
+#else
+constexpr int kShiftR = 0, kShiftG = 8, kShiftB = 16, kShiftA = 24;
+#endif
+constexpr uint32_t kAllSet = 0xFFFFFFFFu;
+// Fixed-point texel coordinates: 32 fractional bits.
+constexpr int kFixedShift = 32;
+constexpr double kFixedOne = 4294967296.0;
+// Coordinates and steps are kept within these bounds (in texels), far beyond any texture, so that stepping
+// along the longest span cannot overflow.
+constexpr double kMaxTexelCoordinate = 1073741824.0;  // 2^30
+constexpr double kMaxTexelStep = 65536.0;             // 2^16
 
 int clampSide(int side) {
     return std::clamp(side, 1, Canvas::kMaxSide);
@@ -24,6 +46,35 @@ uint8_t toByte(float v) {
 inline uint32_t div255(uint32_t x) {
     x += 128;
     return (x + (x >> 8)) >> 8;
+}
+
+inline uint32_t alphaOf(uint32_t p) {
+    return (p >> kShiftA) & 0xFF;
+}
+
+inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    return r << kShiftR | g << kShiftG | b << kShiftB | a << kShiftA;
+}
+
+// Every byte times k / 255, rounded as div255 rounds, two bytes at a time in 16-bit lanes.
+inline uint32_t scalePacked(uint32_t p, uint32_t k) {
+    uint32_t even = (p & 0x00FF00FFu) * k + 0x00800080u;
+    even = ((even + ((even >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t odd = ((p >> 8) & 0x00FF00FFu) * k + 0x00800080u;
+    odd = (odd + ((odd >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return even | odd;
+}
+
+// Source-over of premultiplied colours: s + d × (1 − s.a). No byte can carry into the next: a premultiplied
+// channel never exceeds its alpha, and the sum of the alphas stays within 255.
+inline uint32_t overPacked(uint32_t d, uint32_t s) {
+    return s + scalePacked(d, 255 - alphaOf(s));
+}
+
+inline uint32_t addPacked(uint32_t d, uint32_t s) {
+    const uint32_t a = std::min<uint32_t>(255, alphaOf(d) + alphaOf(s));
+    auto ch = [&](int shift) { return std::min(a, ((d >> shift) & 0xFF) + ((s >> shift) & 0xFF)); };
+    return pack(ch(kShiftR), ch(kShiftG), ch(kShiftB), a);
 }
 
 // The factor of one channel; s and d are that channel's premultiplied source and destination values.
@@ -61,7 +112,7 @@ int pixelIndex(float v, int limit) {
 }
 
 // Half-open range [lo, hi) of steps t for which lo <= start + t*step < hi.
-void narrow(float start, float step, float lo, float hi, float& tMin, float& tMax) {
+inline void narrow(float start, float step, float lo, float hi, float& tMin, float& tMax) {
     if (step == 0) {
         if (start < lo || start >= hi) tMax = tMin - 1;
         return;
@@ -73,30 +124,195 @@ void narrow(float start, float step, float lo, float hi, float& tMin, float& tMa
     tMax = std::min(tMax, t1);
 }
 
+// The blends as operations on one packed destination word.
+struct OverBlend {
+    void operator()(uint32_t& d, uint32_t s) const { d = alphaOf(s) == 255 ? s : overPacked(d, s); }
+};
+struct AddBlend {
+    void operator()(uint32_t& d, uint32_t s) const { d = addPacked(d, s); }
+};
+struct ReplaceBlend {
+    void operator()(uint32_t& d, uint32_t s) const { d = s; }
+};
+// A stencil records coverage: a pixel whose fragment passes the alpha test becomes opaque.
+struct StencilBlend {
+    float threshold;
+    void operator()(uint32_t& d, uint32_t s) const {
+        if (threshold >= 1 || static_cast<float>(alphaOf(s)) > threshold * 255) d = kAllSet;
+    }
+};
+
+// Colour modulation of premultiplied texels.
+struct NoTint {
+    uint32_t operator()(uint32_t s) const { return s; }
+};
+struct AlphaTint {  // opacity only: every channel times the same factor
+    uint32_t k;
+    uint32_t operator()(uint32_t s) const { return scalePacked(s, k); }
+};
+struct ColourTint {  // rgb times colour × opacity (r, g, b in 0 .. 255²), alpha times opacity, rounded once
+    uint32_t r, g, b, a;
+    static uint32_t scale(uint32_t v, uint32_t k) { return (v * k + 32512) / 65025; }
+    uint32_t operator()(uint32_t s) const {
+        return pack(scale((s >> kShiftR) & 0xFF, r), scale((s >> kShiftG) & 0xFF, g),
+                    scale((s >> kShiftB) & 0xFF, b), div255(alphaOf(s) * a));
+    }
+};
+
+// Texel coordinates along one span, in fixed point.
+struct Steps {
+    int64_t x, y, dx, dy;
+};
+
+// Truncation rather than floor: the two differ only below zero, which clamps to the first texel either way.
+inline int64_t toFixed(double v) {
+    return static_cast<int64_t>(std::clamp(v, -kMaxTexelCoordinate, kMaxTexelCoordinate) * kFixedOne);
+}
+
+// Whether every step of a span stays inside [0, limit) texels, so that no clamping is needed.
+bool staysWithin(int64_t start, int64_t step, int count, int limit) {
+    const int64_t end = start + step * (count - 1);
+    const int64_t top = static_cast<int64_t>(limit) << kFixedShift;
+    return start >= 0 && end >= 0 && start < top && end < top;
+}
+
+inline int clampIndex(int64_t fixed, int maxIndex) {
+    return static_cast<int>(std::clamp<int64_t>(fixed >> kFixedShift, 0, maxIndex));
+}
+
+template <class Fetch, class Blend>
+inline void runSpan(uint32_t* d, int n, Fetch fetch, const Blend& blend) {
+    for (; n > 0; --n, ++d) {
+        uint32_t s;
+        if (fetch(s)) blend(*d, s);
+    }
+}
+
+#if DEADHOLM_CANVAS_SSE2
+// Source-over of four packed pixels at once, exactly as overPacked does one (x86 is little-endian).
+inline __m128i over4(__m128i dst, __m128i src) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    auto half4 = [&](__m128i s16, __m128i d16) {
+        __m128i a =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a)), half);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    const __m128i lo = half4(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+    const __m128i hi = half4(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+    return _mm_add_epi8(_mm_packus_epi16(lo, hi), src);
+}
+#endif
+
+// Source-over of the fragments next() gives, one per pixel: four at a time where the vector unit helps
+// (four opaque ones are stored, four clear ones skipped), one at a time for the rest.
+template <class Next>
+inline void overSpan(uint32_t* d, int n, Next next) {
+#if DEADHOLM_CANVAS_SSE2
+    const __m128i zero = _mm_setzero_si128(), opaqueAlpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; n >= 4; n -= 4, d += 4) {
+        const uint32_t s0 = next(), s1 = next(), s2 = next(), s3 = next();
+        const __m128i src = _mm_set_epi32(static_cast<int>(s3), static_cast<int>(s2), static_cast<int>(s1),
+                                          static_cast<int>(s0));
+        const __m128i alpha = _mm_and_si128(src, opaqueAlpha);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaqueAlpha)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), src);
+        } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, zero)) != 0xFFFF) {
+            const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), over4(dst, src));
+        }
+    }
+#endif
+    for (; n > 0; --n, ++d) {
+        const uint32_t s = next();
+        if (s) OverBlend()(*d, s);
+    }
+}
+
+// Runs a span of fragments under a blend; source-over takes the batched path when clear fragments may be
+// skipped (which is what it does with them anyway).
+template <class Next, class Blend>
+inline void blendSpan(uint32_t* d, int n, Next next, bool skipClear, const Blend& blend) {
+    if constexpr (std::is_same_v<Blend, OverBlend>) {
+        if (skipClear) return overSpan(d, n, next);
+    }
+    runSpan(
+        d, n,
+        [&](uint32_t& s) {
+            s = next();
+            return !skipClear || s != 0;
+        },
+        blend);
+}
+
+// Samples of a premultiplied texture along a span: along one texel row (the common case of an upright
+// quad), or anywhere, with or without clamping to the texture.
+template <class Tint, class Blend>
+void textureSpan(uint32_t* d, int n, const Steps& st, const uint32_t* texels, int width, int height,
+                 const Tint& tint, bool skipClear, const Blend& blend) {
+    const int maxX = width - 1, maxY = height - 1;
+    const bool insideX = staysWithin(st.x, st.dx, n, width), insideY = staysWithin(st.y, st.dy, n, height);
+    int64_t x = st.x, y = st.y;
+    const int64_t dx = st.dx, dy = st.dy;
+    if (dy == 0 && insideX) {
+        const uint32_t* row = texels + static_cast<std::size_t>(clampIndex(y, maxY)) * width;
+        auto next = [&] {
+            const uint32_t s = row[x >> kFixedShift];
+            x += dx;
+            return tint(s);
+        };
+        return blendSpan(d, n, next, skipClear, blend);
+    }
+    if (insideX && insideY) {
+        auto next = [&] {
+            const uint32_t s =
+                texels[static_cast<std::size_t>(y >> kFixedShift) * width + (x >> kFixedShift)];
+            x += dx, y += dy;
+            return tint(s);
+        };
+        return blendSpan(d, n, next, skipClear, blend);
+    }
+    auto next = [&] {
+        const uint32_t s =
+            texels[static_cast<std::size_t>(clampIndex(y, maxY)) * width + clampIndex(x, maxX)];
+        x += dx, y += dy;
+        return tint(s);
+    };
+    blendSpan(d, n, next, skipClear, blend);
+}
+
 }  // namespace
+
+void Canvas::premultiplyPixels(const uint8_t* rgba, std::size_t count, uint32_t* out) {
+    for (std::size_t i = 0; i < count; ++i, rgba += 4) {
+        const uint32_t a = rgba[3];
+        out[i] = a == 255 ? pack(rgba[0], rgba[1], rgba[2], 255)
+                          : pack(div255(rgba[0] * a), div255(rgba[1] * a), div255(rgba[2] * a), a);
+    }
+}
 
 Canvas::Canvas(int width, int height)
     : _width(clampSide(width)),
       _height(clampSide(height)),
-      _pixels(static_cast<std::size_t>(_width) * _height * 4, 0) {}
+      _pixels(static_cast<std::size_t>(_width) * _height, 0) {}
 
 void Canvas::clear(const Color4B& colour) {
-    uint8_t px[4] = {static_cast<uint8_t>(colour.r * colour.a / 255),
-                     static_cast<uint8_t>(colour.g * colour.a / 255),
-                     static_cast<uint8_t>(colour.b * colour.a / 255), colour.a};
-    for (std::size_t i = 0; i < _pixels.size(); i += 4) std::copy(px, px + 4, &_pixels[i]);
+    const uint32_t packed =
+        pack(colour.r * colour.a / 255u, colour.g * colour.a / 255u, colour.b * colour.a / 255u, colour.a);
+    std::fill(_pixels.begin(), _pixels.end(), packed);
 }
 
 Color4B Canvas::getPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return Color4B::TRANSPARENT;
-    const uint8_t* p = &_pixels[(static_cast<std::size_t>(y) * _width + x) * 4];
+    const auto* p = reinterpret_cast<const uint8_t*>(&_pixels[static_cast<std::size_t>(y) * _width + x]);
     if (p[3] == 0) return Color4B::TRANSPARENT;
     auto un = [&](uint8_t v) { return static_cast<uint8_t>(std::min(255, (v * 255 + p[3] / 2) / p[3])); };
     return Color4B(un(p[0]), un(p[1]), un(p[2]), p[3]);
 }
 
 std::vector<uint8_t> Canvas::toRGBA() const {
-    std::vector<uint8_t> out(_pixels.size());
+    std::vector<uint8_t> out(_pixels.size() * 4);
     for (int y = 0; y < _height; ++y) {
         uint8_t* row = &out[static_cast<std::size_t>(_height - 1 - y) * _width * 4];
         for (int x = 0; x < _width; ++x) {
@@ -123,47 +339,21 @@ Canvas::BlendMode Canvas::modeOf(const BlendFunc& blend) {
     return BlendMode::GENERIC;
 }
 
-Canvas::Modulation Canvas::modulationOf(const Color4F& m) {
-    return {toByte(m.r), toByte(m.g), toByte(m.b), toByte(m.a)};
-}
-
 Canvas::Fragment Canvas::solidFragment(const Color4F& m) {
     const uint32_t a = toByte(m.a);
     return {div255(toByte(m.r) * a), div255(toByte(m.g) * a), div255(toByte(m.b) * a), a};
 }
 
-// Kept small so that it inlines into the scan loops; the rarer blends go through blendOther.
-inline void Canvas::blendPixel(int index, const Fragment& f, BlendMode mode, const BlendFunc& blend) {
-    if (clipped(index)) return;
-    uint8_t* p = &_pixels[static_cast<std::size_t>(index) * 4];
-    if (mode != BlendMode::OVER || _stencil) return blendOther(p, f, mode, blend);
-    if (f.a == 0) return;
-    const uint32_t keep = 255 - f.a;
-    const uint32_t a = f.a + div255(p[3] * keep);
-    p[0] = static_cast<uint8_t>(std::min(a, f.r + div255(p[0] * keep)));
-    p[1] = static_cast<uint8_t>(std::min(a, f.g + div255(p[1] * keep)));
-    p[2] = static_cast<uint8_t>(std::min(a, f.b + div255(p[2] * keep)));
-    p[3] = static_cast<uint8_t>(a);
-}
-
 void Canvas::blendOther(uint8_t* p, const Fragment& f, BlendMode mode, const BlendFunc& blend) {
-    if (_stencil) {
-        if (_stencilThreshold >= 1 || f.a > _stencilThreshold * 255) p[0] = p[1] = p[2] = p[3] = 255;
+    uint32_t& word = *reinterpret_cast<uint32_t*>(p);
+    const uint32_t packed = pack(f.r, f.g, f.b, f.a);
+    if (_stencil) return StencilBlend{_stencilThreshold}(word, packed);
+    if (mode == BlendMode::OVER) {
+        if (f.a != 0) OverBlend()(word, packed);
         return;
     }
-    if (mode == BlendMode::ADD) {
-        const uint32_t a = std::min<uint32_t>(255, p[3] + f.a);
-        p[0] = static_cast<uint8_t>(std::min(a, p[0] + f.r));
-        p[1] = static_cast<uint8_t>(std::min(a, p[1] + f.g));
-        p[2] = static_cast<uint8_t>(std::min(a, p[2] + f.b));
-        p[3] = static_cast<uint8_t>(a);
-        return;
-    }
-    if (mode == BlendMode::REPLACE) {
-        p[0] = static_cast<uint8_t>(f.r), p[1] = static_cast<uint8_t>(f.g), p[2] = static_cast<uint8_t>(f.b);
-        p[3] = static_cast<uint8_t>(f.a);
-        return;
-    }
+    if (mode == BlendMode::ADD) return AddBlend()(word, packed);
+    if (mode == BlendMode::REPLACE) return ReplaceBlend()(word, packed);
     const float d[4] = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
     const float src[4] = {f.r / 255.0f, f.g / 255.0f, f.b / 255.0f, f.a / 255.0f};
     float out[4];
@@ -176,11 +366,63 @@ void Canvas::blendOther(uint8_t* p, const Fragment& f, BlendMode mode, const Ble
     for (int ch = 0; ch < 4; ++ch) p[ch] = toByte(out[ch]);
 }
 
-// Visits the canvas pixels whose centres fall inside the transformed local rectangle and blends what the
-// shader gives for the local point under each centre.
-template <class Shader>
-void Canvas::rasterQuad(const AffineTransform& toCanvas, const Rect& local, const BlendFunc& blend,
-                        Shader shade) {
+void Canvas::blendPixel(int index, const Fragment& f, BlendMode mode, const BlendFunc& blend) {
+    if (!clipped(index))
+        blendOther(reinterpret_cast<uint8_t*>(&_pixels[static_cast<std::size_t>(index)]), f, mode, blend);
+}
+
+// One solid colour over [first, end) of a row, which the caller has already cut by the clip.
+void Canvas::blendSolidSpan(uint32_t* row, int first, int end, uint32_t solid, BlendMode mode,
+                            const BlendFunc& blend) {
+    uint32_t* const from = row + first;
+    uint32_t* const to = row + end;
+    if (_stencil) {
+        uint32_t probe = 0;
+        StencilBlend{_stencilThreshold}(probe, solid);
+        if (probe) std::fill(from, to, kAllSet);
+        return;
+    }
+    switch (mode) {
+        case BlendMode::OVER:
+            if (alphaOf(solid) == 255) {
+                std::fill(from, to, solid);
+            } else if (alphaOf(solid) != 0) {
+                const uint32_t keep = 255 - alphaOf(solid);
+                for (uint32_t* d = from; d < to; ++d) *d = solid + scalePacked(*d, keep);
+            }
+            return;
+        case BlendMode::ADD:
+            for (uint32_t* d = from; d < to; ++d) *d = addPacked(*d, solid);
+            return;
+        case BlendMode::REPLACE:
+            std::fill(from, to, solid);
+            return;
+        case BlendMode::GENERIC: {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(&solid);
+            const Fragment f{bytes[0], bytes[1], bytes[2], bytes[3]};
+            for (uint32_t* d = from; d < to; ++d) blendOther(reinterpret_cast<uint8_t*>(d), f, mode, blend);
+            return;
+        }
+    }
+}
+
+template <class Span>
+void Canvas::clipSpan(int y, int first, int end, Span& span) {
+    uint32_t* row = &_pixels[static_cast<std::size_t>(y) * _width];
+    if (_clips.empty()) return span(row, y, first, end);
+    const Clip& clip = _clips.back();
+    for (uint32_t i = clip.rowStart[y]; i < clip.rowStart[y + 1]; ++i) {
+        const std::pair<int, int>& run = clip.runs[i];
+        if (run.first >= end) break;
+        const int a = std::max(first, run.first), b = std::min(end, run.second);
+        if (a < b) span(row, y, a, b);
+    }
+}
+
+// The covered pixels of each row are found once per row: the estimate from the edges is widened by a
+// pixel and then trimmed with the exact per-pixel test, which holds on an unbroken run of a row.
+template <class Span>
+void Canvas::forEachSpan(const AffineTransform& toCanvas, const Rect& local, Span span) {
     if (!toCanvas.isInvertible() || local.size.width <= 0 || local.size.height <= 0) return;
     Vec2 corners[4] = {toCanvas.apply(local.origin), toCanvas.apply({local.getMaxX(), local.getMinY()}),
                        toCanvas.apply({local.getMaxX(), local.getMaxY()}),
@@ -191,30 +433,62 @@ void Canvas::rasterQuad(const AffineTransform& toCanvas, const Rect& local, cons
         minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
         minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
     }
-    int y0 = std::max(0, pixelIndex(std::floor(minY), _height));
-    int y1 = std::min(_height - 1, pixelIndex(std::ceil(maxY), _height));
-    int x0 = std::max(0, pixelIndex(std::floor(minX), _width));
-    int x1 = std::min(_width - 1, pixelIndex(std::ceil(maxX), _width));
+    const int y0 = std::max(0, pixelIndex(std::floor(minY), _height));
+    const int y1 = std::min(_height - 1, pixelIndex(std::ceil(maxY), _height));
+    const int x0 = std::max(0, pixelIndex(std::floor(minX), _width));
+    const int x1 = std::min(_width - 1, pixelIndex(std::ceil(maxX), _width));
     if (x0 > x1 || y0 > y1) return;
     const AffineTransform inv = toCanvas.inverse();
-    const BlendMode mode = modeOf(blend);
+    const float minU = local.getMinX(), maxU = local.getMaxX(), minV = local.getMinY(),
+                maxV = local.getMaxY();
+    const float centreX = x0 + 0.5f;
     for (int y = y0; y <= y1; ++y) {
-        Vec2 start = inv.apply({x0 + 0.5f, y + 0.5f});
+        // inv.apply of the row's first pixel centre, written out so that it inlines.
+        const float centreY = y + 0.5f;
+        const Vec2 start(inv.a * centreX + inv.c * centreY + inv.tx,
+                         inv.b * centreX + inv.d * centreY + inv.ty);
         float tMin = 0, tMax = static_cast<float>(x1 - x0 + 1);
-        narrow(start.x, inv.a, local.getMinX(), local.getMaxX(), tMin, tMax);
-        narrow(start.y, inv.b, local.getMinY(), local.getMaxY(), tMin, tMax);
+        narrow(start.x, inv.a, minU, maxU, tMin, tMax);
+        narrow(start.y, inv.b, minV, maxV, tMin, tMax);
         if (!(tMin <= tMax)) continue;  // also skips a row where the steps are not numbers
-        const float span = static_cast<float>(x1 - x0);
-        int first = static_cast<int>(std::floor(std::clamp(tMin, 0.0f, span))) - 1;
-        int last = std::min(x1 - x0, static_cast<int>(std::ceil(std::clamp(tMax, 0.0f, span))) + 1);
-        first = std::max(0, first);
-        for (int t = first; t <= last; ++t) {
-            float u = start.x + inv.a * t, v = start.y + inv.b * t;
-            if (u < local.getMinX() || u >= local.getMaxX() || v < local.getMinY() || v >= local.getMaxY())
-                continue;
-            Fragment f;
-            if (shade(u, v, f)) blendPixel(y * _width + x0 + t, f, mode, blend);
-        }
+        const float width = static_cast<float>(x1 - x0);
+        int first = std::max(0, static_cast<int>(std::floor(std::clamp(tMin, 0.0f, width))) - 1);
+        int last = std::min(x1 - x0, static_cast<int>(std::ceil(std::clamp(tMax, 0.0f, width))) + 1);
+        // The local point under a pixel centre moves monotonically along the row, so the pixels that
+        // pass lie in one run.
+        auto inside = [&](int t) {
+            const float u = start.x + inv.a * t, v = start.y + inv.b * t;
+            return u >= minU && u < maxU && v >= minV && v < maxV;
+        };
+        while (first <= last && !inside(first)) ++first;
+        if (first > last) continue;
+        while (!inside(last)) --last;
+        clipSpan(y, x0 + first, x0 + last + 1, span);
+    }
+}
+
+template <class Shade>
+void Canvas::drawSampled(const AffineTransform& toCanvas, const Rect& local, const BlendFunc& blend,
+                         Shade shade) {
+    auto with = [&](const auto& op) {
+        forEachSpan(toCanvas, local, [&](uint32_t* row, int y, int first, int end) {
+            shade(row + first, end - first, first, y, op);
+        });
+    };
+    if (_stencil) return with(StencilBlend{_stencilThreshold});
+    switch (modeOf(blend)) {
+        case BlendMode::OVER:
+            return with(OverBlend());
+        case BlendMode::ADD:
+            return with(AddBlend());
+        case BlendMode::REPLACE:
+            return with(ReplaceBlend());
+        case BlendMode::GENERIC:
+            return with([this, &blend](uint32_t& d, uint32_t s) {
+                const auto* bytes = reinterpret_cast<const uint8_t*>(&s);
+                blendOther(reinterpret_cast<uint8_t*>(&d), Fragment{bytes[0], bytes[1], bytes[2], bytes[3]},
+                           BlendMode::GENERIC, blend);
+            });
     }
 }
 
@@ -230,9 +504,10 @@ void Canvas::drawTexture(const AffineTransform& toCanvas, const Rect& local, con
         if (maxX <= minX || maxY <= minY) return;
         area = Rect(minX, minY, maxX - minX, maxY - minY);
     }
+    if (!toCanvas.isInvertible()) return;
     // Texel coordinates are affine in the local point: tx = ax·u + bx·v + cx, ty = ay·u + by·v + cy.
-    const float su = 1 / local.size.width, sv = 1 / local.size.height;
-    float ax, bx, cx, ay, by, cy;
+    const double su = 1.0 / local.size.width, sv = 1.0 / local.size.height;
+    double ax, bx, cx, ay, by, cy;
     if (rotated) {
         ax = 0, bx = texels.size.height * sv, cx = texels.getMinX() - local.getMinY() * bx;
         ay = texels.size.width * su, by = 0, cy = texels.getMinY() - local.getMinX() * ay;
@@ -241,59 +516,119 @@ void Canvas::drawTexture(const AffineTransform& toCanvas, const Rect& local, con
         ay = 0, by = -texels.size.height * sv,
         cy = texels.getMinY() + texels.size.height - local.getMinY() * by;
     }
-    for (float k : {ax, bx, cx, ay, by, cy})
+    // ... and the local point is affine in the canvas point, so texels are affine in canvas pixels.
+    const double det =
+        static_cast<double>(toCanvas.a) * toCanvas.d - static_cast<double>(toCanvas.b) * toCanvas.c;
+    const double ia = toCanvas.d / det, ib = -toCanvas.b / det, ic = -toCanvas.c / det, id = toCanvas.a / det;
+    const double itx =
+        (static_cast<double>(toCanvas.c) * toCanvas.ty - static_cast<double>(toCanvas.d) * toCanvas.tx) / det;
+    const double ity =
+        (static_cast<double>(toCanvas.b) * toCanvas.tx - static_cast<double>(toCanvas.a) * toCanvas.ty) / det;
+    const TexelMap map{ax * ia + bx * ib, ax * ic + bx * id, ax * itx + bx * ity + cx,
+                       ay * ia + by * ib, ay * ic + by * id, ay * itx + by * ity + cy};
+    for (double k : {map.xx, map.xy, map.x0, map.yx, map.yy, map.y0})
         if (!std::isfinite(k)) return;  // a rectangle too thin to map texels onto
-    const Modulation m = modulationOf(paint.modulate);
-    const bool plain = m.r == 255 && m.g == 255 && m.b == 255 && m.a == 255;
-    // Clear texels change nothing under these blends, except in a stencil, where every covered pixel counts.
+    const uint32_t* pixels = source.premultiplied;
+    if (!pixels) {
+        _straight.resize(static_cast<std::size_t>(source.width) * source.height);
+        premultiplyPixels(source.rgba, _straight.size(), _straight.data());
+        pixels = _straight.data();
+    }
+    const uint32_t mr = toByte(paint.modulate.r), mg = toByte(paint.modulate.g),
+                   mb = toByte(paint.modulate.b), ma = toByte(paint.modulate.a);
     const BlendMode mode = modeOf(paint.blend);
+    // Clear texels change nothing under these blends, except in a stencil, where every covered pixel counts.
     const bool skipClear = !_stencil && (mode == BlendMode::OVER || mode == BlendMode::ADD);
-    const int maxX = source.width - 1, maxY = source.height - 1;
-    rasterQuad(toCanvas, area, paint.blend, [&](float u, float v, Fragment& f) {
-        const int ix = std::clamp(static_cast<int>(ax * u + bx * v + cx), 0, maxX);
-        const int iy = std::clamp(static_cast<int>(ay * u + by * v + cy), 0, maxY);
-        const uint8_t* t = source.rgba + (static_cast<std::size_t>(iy) * source.width + ix) * 4;
-        if (t[3] == 0 && skipClear) return false;
-        if (plain) {
-            f = {div255(t[0] * t[3]), div255(t[1] * t[3]), div255(t[2] * t[3]), t[3]};
-            return true;
+    if (skipClear && ma == 0) return;
+    const int width = source.width, height = source.height;
+    const int64_t stepX = toFixed(std::clamp(map.xx, -kMaxTexelStep, kMaxTexelStep));
+    const int64_t stepY = toFixed(std::clamp(map.yx, -kMaxTexelStep, kMaxTexelStep));
+    auto shade = [&](uint32_t* d, int n, int px, int py, const auto& blend) {
+        const double cxp = px + 0.5, cyp = py + 0.5;
+        const Steps st{toFixed(map.xx * cxp + map.xy * cyp + map.x0),
+                       toFixed(map.yx * cxp + map.yy * cyp + map.y0), stepX, stepY};
+        if (mr == 255 && mg == 255 && mb == 255) {
+            if (ma == 255) return textureSpan(d, n, st, pixels, width, height, NoTint(), skipClear, blend);
+            return textureSpan(d, n, st, pixels, width, height, AlphaTint{ma}, skipClear, blend);
         }
-        const uint32_t a = div255(t[3] * m.a);
-        f = {div255(div255(t[0] * m.r) * a), div255(div255(t[1] * m.g) * a), div255(div255(t[2] * m.b) * a),
-             a};
-        return true;
-    });
+        textureSpan(d, n, st, pixels, width, height, ColourTint{mr * ma, mg * ma, mb * ma, ma}, skipClear,
+                    blend);
+    };
+    drawSampled(toCanvas, area, paint.blend, shade);
 }
 
 void Canvas::fillRect(const AffineTransform& toCanvas, const Rect& local, const Paint& paint) {
-    const Fragment solid = solidFragment(paint.modulate);
-    rasterQuad(toCanvas, local, paint.blend, [&](float, float, Fragment& f) {
-        f = solid;
-        return true;
+    const Fragment f = solidFragment(paint.modulate);
+    const uint32_t solid = pack(f.r, f.g, f.b, f.a);
+    const BlendMode mode = modeOf(paint.blend);
+    forEachSpan(toCanvas, local, [&](uint32_t* row, int, int first, int end) {
+        blendSolidSpan(row, first, end, solid, mode, paint.blend);
     });
 }
 
 void Canvas::drawCoverage(const AffineTransform& toCanvas, const Vec2& localOrigin,
                           const CoverageSource& source, const Paint& paint) {
     if (!source.coverage || source.width <= 0 || source.height <= 0) return;
-    const Modulation m = modulationOf(paint.modulate);
-    Rect local(localOrigin, Size(static_cast<float>(source.width), static_cast<float>(source.height)));
-    rasterQuad(toCanvas, local, paint.blend, [&](float u, float v, Fragment& f) {
-        const int col = std::clamp(static_cast<int>(u - local.getMinX()), 0, source.width - 1);
-        const int row = std::clamp(static_cast<int>(local.getMaxY() - v), 0, source.height - 1);
-        const uint8_t c = source.coverage[static_cast<std::size_t>(row) * source.width + col];
-        if (c == 0) return false;
-        const uint32_t a = div255(c * m.a);
-        f = {div255(m.r * a), div255(m.g * a), div255(m.b * a), a};
-        return true;
-    });
+    if (!toCanvas.isInvertible()) return;
+    // The fragment of every coverage value, as the colour times the coverage.
+    const uint32_t mr = toByte(paint.modulate.r), mg = toByte(paint.modulate.g),
+                   mb = toByte(paint.modulate.b), ma = toByte(paint.modulate.a);
+    uint32_t fragments[256];
+    for (uint32_t c = 0; c < 256; ++c) {
+        const uint32_t a = div255(c * ma);
+        fragments[c] = pack(div255(mr * a), div255(mg * a), div255(mb * a), a);
+    }
+    const Rect local(localOrigin, Size(static_cast<float>(source.width), static_cast<float>(source.height)));
+    // Mask column u − minX and row maxY − v of the local point under each pixel centre.
+    const AffineTransform inv = toCanvas.inverse();
+    const double colX = inv.a, colY = inv.c, col0 = static_cast<double>(inv.tx) - local.getMinX();
+    const double rowX = -inv.b, rowY = -inv.d, row0 = static_cast<double>(local.getMaxY()) - inv.ty;
+    const uint8_t* coverage = source.coverage;
+    const int width = source.width, maxCol = source.width - 1, maxRow = source.height - 1;
+    auto shade = [&](uint32_t* d, int n, int px, int py, const auto& blend) {
+        const double cxp = px + 0.5, cyp = py + 0.5;
+        int64_t x = toFixed(colX * cxp + colY * cyp + col0), y = toFixed(rowX * cxp + rowY * cyp + row0);
+        const int64_t dx = toFixed(std::clamp(colX, -kMaxTexelStep, kMaxTexelStep)),
+                      dy = toFixed(std::clamp(rowX, -kMaxTexelStep, kMaxTexelStep));
+        if (dy == 0 && staysWithin(x, dx, n, width)) {
+            const uint8_t* line = coverage + static_cast<std::size_t>(clampIndex(y, maxRow)) * width;
+            if constexpr (std::is_same_v<std::decay_t<decltype(blend)>, OverBlend>) {
+                // No coverage gives the clear fragment, which source-over leaves alone anyway.
+                return overSpan(d, n, [&] {
+                    const uint8_t c = line[x >> kFixedShift];
+                    x += dx;
+                    return fragments[c];
+                });
+            }
+            return runSpan(
+                d, n,
+                [&](uint32_t& s) {
+                    const uint8_t c = line[x >> kFixedShift];
+                    x += dx;
+                    s = fragments[c];
+                    return c != 0;
+                },
+                blend);
+        }
+        runSpan(
+            d, n,
+            [&](uint32_t& s) {
+                const uint8_t c =
+                    coverage[static_cast<std::size_t>(clampIndex(y, maxRow)) * width + clampIndex(x, maxCol)];
+                x += dx, y += dy;
+                s = fragments[c];
+                return c != 0;
+            },
+            blend);
+    };
+    drawSampled(toCanvas, local, paint.blend, shade);
 }
 
 void Canvas::fillPolygon(const AffineTransform& toCanvas, const std::vector<Vec2>& local,
                          const Paint& paint) {
     if (local.size() < 3) return;
-    std::vector<Vec2> pts;
-    pts.reserve(local.size());
+    std::vector<Vec2>& pts = _polygon;
+    pts.clear();
     float minY = 1e30f, maxY = -1e30f;
     for (const Vec2& p : local) {
         pts.push_back(toCanvas.apply(p));
@@ -301,11 +636,15 @@ void Canvas::fillPolygon(const AffineTransform& toCanvas, const std::vector<Vec2
         minY = std::min(minY, pts.back().y);
         maxY = std::max(maxY, pts.back().y);
     }
-    const Fragment solid = solidFragment(paint.modulate);
+    const Fragment f = solidFragment(paint.modulate);
+    const uint32_t solid = pack(f.r, f.g, f.b, f.a);
     const BlendMode mode = modeOf(paint.blend);
+    auto span = [&](uint32_t* row, int, int first, int end) {
+        blendSolidSpan(row, first, end, solid, mode, paint.blend);
+    };
     int y0 = std::max(0, pixelIndex(std::floor(minY), _height));
     int y1 = std::min(_height - 1, pixelIndex(std::ceil(maxY), _height));
-    std::vector<float> crossings;
+    std::vector<float>& crossings = _crossings;
     for (int y = y0; y <= y1; ++y) {
         float cy = y + 0.5f;
         crossings.clear();
@@ -323,7 +662,7 @@ void Canvas::fillPolygon(const AffineTransform& toCanvas, const std::vector<Vec2
             int last =
                 std::min(_width - 1,
                          static_cast<int>(std::ceil(std::clamp(crossings[i + 1], -1.0f, right) - 0.5f)) - 1);
-            for (int x = first; x <= last; ++x) blendPixel(y * _width + x, solid, mode, paint.blend);
+            if (first <= last) clipSpan(y, first, last + 1, span);
         }
     }
 }
@@ -388,15 +727,33 @@ void Canvas::strokeRect(const AffineTransform& toCanvas, const Rect& local, cons
 }
 
 std::vector<uint8_t> Canvas::coverageMask(bool inverted) const {
-    std::vector<uint8_t> mask(static_cast<std::size_t>(_width) * _height);
-    for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = ((_pixels[i * 4 + 3] != 0) != inverted) ? 255 : 0;
+    std::vector<uint8_t> mask(_pixels.size());
+    for (std::size_t i = 0; i < mask.size(); ++i)
+        mask[i] = ((alphaOf(_pixels[i]) != 0) != inverted) ? 255 : 0;
     return mask;
 }
 
 void Canvas::pushClip(const std::vector<uint8_t>& mask) {
-    std::vector<uint8_t> next(static_cast<std::size_t>(_width) * _height, 0);
-    std::size_t n = std::min(next.size(), mask.size());
-    for (std::size_t i = 0; i < n; ++i) next[i] = mask[i] != 0 && !clipped(static_cast<int>(i)) ? 255 : 0;
+    Clip next;
+    next.mask.assign(_pixels.size(), 0);
+    const std::size_t n = std::min(next.mask.size(), mask.size());
+    for (std::size_t i = 0; i < n; ++i)
+        next.mask[i] = mask[i] != 0 && !clipped(static_cast<int>(i)) ? 255 : 0;
+    next.rowStart.reserve(static_cast<std::size_t>(_height) + 1);
+    for (int y = 0; y < _height; ++y) {
+        next.rowStart.push_back(static_cast<uint32_t>(next.runs.size()));
+        const uint8_t* row = &next.mask[static_cast<std::size_t>(y) * _width];
+        for (int x = 0; x < _width;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            while (x < _width && row[x]) ++x;
+            next.runs.emplace_back(first, x);
+        }
+    }
+    next.rowStart.push_back(static_cast<uint32_t>(next.runs.size()));
     _clips.push_back(std::move(next));
 }
 

@@ -2,7 +2,9 @@
 // quads, filled polygons, 1-px lines, coverage masks (text) and a stack of clip masks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Types.h"
@@ -10,12 +12,15 @@
 
 namespace eng {
 
-// Pixels of a texture: straight-alpha RGBA8, top row first (the layout of Texture2D and PNG files).
+// Pixels of a texture, top row first (the layout of Texture2D and PNG files): straight-alpha RGBA8 bytes,
+// or, when `premultiplied` is set, the same texels premultiplied and packed four bytes (R, G, B, A in
+// memory order) to a word, which is what the fast paths read; Texture2D keeps both.
 struct PixelSource {
     const uint8_t* rgba = nullptr;
     int width = 0;
     int height = 0;
-    bool valid() const { return rgba && width > 0 && height > 0; }
+    const uint32_t* premultiplied = nullptr;
+    bool valid() const { return (rgba || premultiplied) && width > 0 && height > 0; }
 };
 
 // One byte of coverage per pixel, top row first (the layout of a Font's text mask).
@@ -36,6 +41,11 @@ struct Paint {
 
 // Coordinates are the scene's: x to the right, y up, pixel (0, 0) at the bottom left; a pixel is covered
 // when its centre lies inside a primitive (half-open edges). Textures are sampled at the nearest texel.
+//
+// Drawing is by scanlines: each primitive is cut into one span per row (exactly the pixels whose centres
+// it covers), each span is cut by the clip in force, and texel coordinates are stepped in fixed point
+// along the span. Source-over of packed premultiplied words stores opaque texels directly and skips clear
+// ones.
 class Canvas {
 public:
     // Largest side accepted; bigger requests are clamped so that outside sizes cannot exhaust memory.
@@ -45,6 +55,10 @@ public:
 
     int width() const { return _width; }
     int height() const { return _height; }
+
+    // Premultiplies `count` straight-alpha RGBA8 texels into packed words (the PixelSource::premultiplied
+    // form); each channel becomes round(channel × alpha / 255).
+    static void premultiplyPixels(const uint8_t* rgba, std::size_t count, uint32_t* out);
 
     void clear(const Color4B& colour);
     // Straight-alpha colour of a pixel, y counted from the bottom; transparent outside the canvas.
@@ -86,28 +100,48 @@ private:
     struct Fragment {
         uint32_t r, g, b, a;
     };
-    // A paint's modulation as 0..255 factors.
-    struct Modulation {
-        uint32_t r, g, b, a;
-    };
     // The blend functions with a fast path, and the rest done channel by channel.
     enum class BlendMode { OVER, ADD, REPLACE, GENERIC };
+    // A clip: the mask (0 hides a pixel) and the same as runs of visible pixels, row by row.
+    struct Clip {
+        std::vector<uint8_t> mask;
+        std::vector<uint32_t> rowStart;         // runs of row y: runs[rowStart[y] .. rowStart[y + 1])
+        std::vector<std::pair<int, int>> runs;  // [first, end) columns
+    };
+    // The texel under a canvas pixel centre (px, py): x = xx·px + xy·py + x0, y likewise.
+    struct TexelMap {
+        double xx, xy, x0, yx, yy, y0;
+    };
     static BlendMode modeOf(const BlendFunc& blend);
-    static Modulation modulationOf(const Color4F& modulate);
     static Fragment solidFragment(const Color4F& modulate);
-    template <class Shader>
-    void rasterQuad(const AffineTransform& toCanvas, const Rect& local, const BlendFunc& blend, Shader shade);
+    // Calls span(row, y, first, end) for every run of covered, unclipped pixels of the transformed local
+    // rectangle, row by row; row points at the canvas row y.
+    template <class Span>
+    void forEachSpan(const AffineTransform& toCanvas, const Rect& local, Span span);
+    // Cuts [first, end) of row y by the clip in force.
+    template <class Span>
+    void clipSpan(int y, int first, int end, Span& span);
+    // Draws a sampled primitive: fetch(u32& fragment) gives the next texel's premultiplied fragment along
+    // the span (false to leave the pixel alone); fetchers are made per span by makeFetch(px, py, count).
+    template <class MakeFetch>
+    void drawSampled(const AffineTransform& toCanvas, const Rect& local, const BlendFunc& blend,
+                     MakeFetch makeFetch);
     void blendPixel(int index, const Fragment& f, BlendMode mode, const BlendFunc& blend);
     void blendOther(uint8_t* pixel, const Fragment& f, BlendMode mode, const BlendFunc& blend);
+    void blendSolidSpan(uint32_t* row, int first, int end, uint32_t solid, BlendMode mode,
+                        const BlendFunc& blend);
     bool clipSegment(Vec2& a, Vec2& b) const;
-    bool clipped(int index) const { return !_clips.empty() && _clips.back()[index] == 0; }
+    bool clipped(int index) const { return !_clips.empty() && _clips.back().mask[index] == 0; }
 
     int _width;
     int _height;
     bool _stencil = false;
     float _stencilThreshold = 1;
-    std::vector<uint8_t> _pixels;  // premultiplied RGBA8, bottom row first
-    std::vector<std::vector<uint8_t>> _clips;
+    std::vector<uint32_t> _pixels;  // premultiplied, packed as PixelSource::premultiplied, bottom row first
+    std::vector<Clip> _clips;
+    std::vector<Vec2> _polygon;       // scratch of fillPolygon
+    std::vector<float> _crossings;    // scratch of fillPolygon
+    std::vector<uint32_t> _straight;  // scratch: a straight-alpha source premultiplied for one draw
 };
 
 }  // namespace eng

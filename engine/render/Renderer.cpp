@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/TextMaskCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
@@ -33,7 +35,8 @@ Paint tinted(const Color3B& tint, float alpha, const BlendFunc& blend = BlendFun
 
 PixelSource pixelsOf(const Texture2D* texture) {
     if (!texture) return PixelSource();
-    return PixelSource{texture->getPixels().data(), texture->getPixelsWide(), texture->getPixelsHigh()};
+    return PixelSource{texture->getPixels().data(), texture->getPixelsWide(), texture->getPixelsHigh(),
+                       texture->getPremultipliedPixels().data()};
 }
 
 bool hasArea(const Size& s) {
@@ -273,13 +276,15 @@ void Renderer::drawText(const AffineTransform& toCanvas, const Font* font, const
     TextLayout scaled = layout;
     scaled.area =
         Size(layout.area.width * k, layout.area.height * k);  // the font rounds it up to whole pixels
-    const TextMask mask = font->rasterize(text, fontSize * k, scaled);
-    if (mask.empty()) return;
+    // Rasterised once and kept until the text, font, size or layout changes.
+    const std::shared_ptr<const TextMask> mask =
+        TextMaskCache::getInstance()->get(font, text, fontSize * k, scaled);
+    if (!mask || mask->empty()) return;
     // The mask's top edge sits on the top of the box.
-    const float top = layout.area.height > 0 ? layout.area.height * k : static_cast<float>(mask.height);
-    const Vec2 origin(0, top - static_cast<float>(mask.height));
+    const float top = layout.area.height > 0 ? layout.area.height * k : static_cast<float>(mask->height);
+    const Vec2 origin(0, top - static_cast<float>(mask->height));
     _canvas.drawCoverage(toCanvas * AffineTransform::scaling(1 / k, 1 / k), origin,
-                         CoverageSource{mask.coverage.data(), mask.width, mask.height}, paint);
+                         CoverageSource{mask->coverage.data(), mask->width, mask->height}, paint);
 }
 
 void Renderer::drawPlaceholder(Node* node, const AffineTransform& toCanvas, float opacity) {

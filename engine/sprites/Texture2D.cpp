@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/io/Log.h"
+#include "engine/render/Canvas.h"
 
 namespace eng {
 
@@ -28,6 +29,9 @@ Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_
     texture->_width = width;
     texture->_height = height;
     texture->_pixels = std::move(rgba);
+    texture->_premultiplied.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    Canvas::premultiplyPixels(texture->_pixels.data(), texture->_premultiplied.size(),
+                              texture->_premultiplied.data());
     texture->_path = name;
     texture->autorelease();
     return texture;

@@ -24,7 +24,11 @@ public:
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
     Size getContentSize() const { return Size(static_cast<float>(_width), static_cast<float>(_height)); }
+    // Straight-alpha RGBA8, top row first.
     const std::vector<uint8_t>& getPixels() const { return _pixels; }
+    // The same texels premultiplied once at creation and packed a word each (R, G, B, A in memory order),
+    // as the renderer draws them.
+    const std::vector<uint32_t>& getPremultipliedPixels() const { return _premultiplied; }
     // The path it was loaded from, or the name it was given.
     const std::string& getPath() const { return _path; }
 
@@ -33,6 +37,7 @@ private:
     int _width = 0;
     int _height = 0;
     std::vector<uint8_t> _pixels;
+    std::vector<uint32_t> _premultiplied;
     std::string _path;
 };
 
