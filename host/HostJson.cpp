@@ -9,6 +9,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/io/JsonDepth.h"
+#include "engine/io/Log.h"
+
 namespace host {
 
 namespace {
@@ -82,8 +85,12 @@ void writeValue(Writer& out, const eng::Value& value) {
 
 bool HostJson::readMessage(const std::string& text, std::string& name, eng::Value& params) {
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    if (document.HasParseError() || !document.IsObject()) return false;
+    eng::JsonDepth::Parse parsed = eng::JsonDepth::parse(document, text);
+    if (parsed == eng::JsonDepth::Parse::TooDeep) {
+        eng::log("SimulatedHost: %s", eng::JsonDepth::refusal("bridge text").c_str());
+        return false;
+    }
+    if (parsed != eng::JsonDepth::Parse::Parsed || !document.IsObject()) return false;
     auto nameMember = document.FindMember("calling_method_name");
     if (nameMember == document.MemberEnd() || !nameMember->value.IsString()) return false;
     name.assign(nameMember->value.GetString(), nameMember->value.GetStringLength());

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/io/JsonDepth.h"
+
 namespace {
 
 constexpr const char* kNameMember = "calling_method_name";
@@ -137,6 +139,14 @@ MessageJson::Read MessageJson::readMessage(const std::string& text, std::string&
     char line[512];
     if (text.size() > kMaxIncomingBytes) {
         std::snprintf(line, sizeof line, "error: on line %d: %s\n", 0, "message text too long");
+        error = line;
+        return Read::Malformed;
+    }
+    // The library has a nesting bound of its own, but the values built from the tree are converted
+    // recursively here: the text is held to the bound every parse of outside text keeps.
+    if (!eng::JsonDepth::within(text)) {
+        std::snprintf(line, sizeof line, "error: on line %d: %s\n", 0,
+                      eng::JsonDepth::refusal("message").c_str());
         error = line;
         return Read::Malformed;
     }

@@ -9,6 +9,7 @@
 #include "engine/designer/DesignerLoader.h"
 #include "engine/designer/Timeline.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/JsonDepth.h"
 #include "engine/io/Log.h"
 #include "engine/io/UserDefault.h"
 #include "engine/network/HttpClient.h"
@@ -148,8 +149,13 @@ void RkAppsLinked::handleAppData(const std::string& text) {
     apps.clear();
     appCount = 0;
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    if (document.HasParseError() || !document.IsObject() || !document.HasMember("otherapp")) return;
+    eng::JsonDepth::Parse parsed = eng::JsonDepth::parse(document, text);
+    if (parsed == eng::JsonDepth::Parse::TooDeep) {
+        Rklog::e("%s", eng::JsonDepth::refusal("app list").c_str());
+        return;
+    }
+    if (parsed != eng::JsonDepth::Parse::Parsed || !document.IsObject() || !document.HasMember("otherapp"))
+        return;
     const rapidjson::Value& list = document["otherapp"];
     if (!list.IsArray()) {
         Rklog::e("otherapp is not an array");

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "engine/io/JsonDepth.h"
 #include "engine/io/UserDefault.h"
 #include "engine/network/HttpClient.h"
 #include "services/Config.h"
@@ -136,8 +137,12 @@ bool RkGame::handleData(const std::string& text) {
         return false;
     }
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    eng::JsonDepth::Parse parsed = eng::JsonDepth::parse(document, text);
+    if (parsed == eng::JsonDepth::Parse::TooDeep) {
+        Rklog::e("%s", eng::JsonDepth::refusal("configuration reply").c_str());
+        return false;
+    }
+    if (parsed != eng::JsonDepth::Parse::Parsed || !document.IsObject()) {
         if (!text.empty()) Rklog::e("configuration reply is not a JSON object; ignored");
         return false;
     }
