@@ -189,13 +189,14 @@ def make_logo():
 
 
 def make_plain_images():
-    street = Canvas(256, 128, (70, 70, 78, 255))
-    for x in range(0, 256, 32):
+    # The battle draws its street with two tiles leapfrogging ahead of the hero: each is wider than the screen.
+    street = Canvas(1536, 128, (70, 70, 78, 255))
+    for x in range(0, 1536, 32):
         street.rect(x, 60, 16, 6, (220, 210, 120, 255))
     street.save(os.path.join(ROOT, "res", "street.png"))
-    wall = Canvas(256, 256, (60, 40, 40, 255))
+    wall = Canvas(1536, 256, (60, 40, 40, 255))
     for y in range(0, 256, 32):
-        for x in range((y // 32) % 2 * 32, 256, 64):
+        for x in range((y // 32) % 2 * 32, 1536, 64):
             wall.frame(x, y, 64, 32, (120, 70, 60, 255), (50, 30, 30, 255))
     wall.save(os.path.join(ROOT, "res", "wall_bg.png"))
     tiles = Canvas(256, 64)
