@@ -57,7 +57,11 @@ const char* const kClipNames[CLIP_COUNT] = {
 float characterBonus(const std::string& statistic) {
     int level = SaveLoadData::loadLevelUpgradeCharacter(statistic, 0);
     if (level < 1) return 0;
-    const DataCharacterUpgrade* record = MyData::getInstance()->getDataCharactreUpgrade(statistic);
+    // The boot does not read the upgrade table; a battle reached before any screen read it reads it here,
+    // so that bought upgrades always count.
+    MyData* data = MyData::getInstance();
+    data->loadDataCharacterUpgrade();
+    const DataCharacterUpgrade* record = data->getDataCharactreUpgrade(statistic);
     if (!record || record->valueUpgrade.empty()) return 0;
     std::size_t index =
         std::min<std::size_t>(static_cast<std::size_t>(level - 1), record->valueUpgrade.size() - 1);
