@@ -33,3 +33,11 @@ def files(d):
              d.timeline([("boom", 0, 24)],
                         [d.track("flash", "scale", [(0, [0.5, 0.5]), (24, [3, 3])]),
                          d.track("flash", "opacity", [(0, 255), (24, 0)])]))
+    # The car with a door the hero can reach (a tap inside its box gets him in) and its fuel panel hidden
+    # until he drives.
+    d.define("cos/car.csb", d.N(
+        "car", d.sized("size", 128, 64, position=[-64, 0]), d.spr("body", "car.png", position=[0, 32]),
+        d.sized("door", 60, 64, position=[-50, 0]),
+        d.N("garNode", d.bar("garBar", "hp_bar.png", scale=0.5), position=[0, 90], visible=False)),
+        d.timeline(d.sequential_clips(["show_up", "start", "run_foward", "run_back", "slow_foward", "slow_back",
+                                       "stop_foward", "jump_out"], 20)))
