@@ -1,4 +1,9 @@
-// Frames per second of the software renderer on a full 1280x720 screen of sprites and texts.
+// The software renderer on a full 1280x720 screen of textured sprites and texts, beside this machine's
+// fill-rate floor for the same screen: the clear plus one store per covered pixel.
+//
+//   BM_Frame/N       a frame of N sprites and 20 texts, drawn as the game draws it
+//   BM_FillFloor/N   the same frame's clear and one opaque store per pixel each sprite and text covers
+//   BM_TextsOnly     the 20 texts alone (their masks come from the text cache after the first frame)
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -18,6 +23,8 @@ namespace {
 
 using namespace eng;
 
+constexpr int kTexts = 20;
+
 // A 64x64 picture with a soft-edged disc, so that blending does real work.
 Texture2D* discTexture(uint8_t r, uint8_t g, uint8_t b) {
     std::vector<uint8_t> px;
@@ -30,7 +37,8 @@ Texture2D* discTexture(uint8_t r, uint8_t g, uint8_t b) {
     return Texture2D::createWithPixels(64, 64, px);
 }
 
-// 200 sprites (a third turned, a third scaled, some translucent) and 20 texts, placed by a fixed recipe.
+// Sprites (a third turned, a third scaled from 0.5 to 2.5 times, every fifth translucent) and texts, placed
+// by a fixed recipe.
 Scene* buildScene(int sprites, int texts) {
     Scene* scene = Scene::createWithSize(Size(1280, 720));
     Texture2D* textures[3] = {discTexture(220, 40, 40), discTexture(40, 200, 60), discTexture(50, 80, 230)};
@@ -55,36 +63,64 @@ Scene* buildScene(int sprites, int texts) {
     return scene;
 }
 
-void renderFrames(benchmark::State& state, int sprites, int texts) {
-    Director::reset();
-    Scene* scene = buildScene(sprites, texts);
-    scene->retain();
+// Holds a built scene for one benchmark and lets go of it (and the director) after.
+struct SceneUnderTest {
+    Scene* scene;
+    SceneUnderTest(int sprites, int texts) {
+        Director::reset();
+        scene = buildScene(sprites, texts);
+        scene->retain();
+    }
+    ~SceneUnderTest() {
+        scene->release();
+        AutoreleasePool::getInstance()->clear();
+        Director::reset();
+    }
+};
+
+void frames(benchmark::State& state, int sprites, int texts) {
+    SceneUnderTest under(sprites, texts);
     Canvas canvas(1280, 720);
     Renderer renderer(canvas);
     for (auto _ : state) {
         canvas.clear(Color4B::BLACK);
-        renderer.render(scene);
+        renderer.render(under.scene);
         benchmark::DoNotOptimize(canvas.getPixel(640, 360));
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    scene->release();
-    AutoreleasePool::getInstance()->clear();
-    Director::reset();
 }
 
-void BM_FullScene(benchmark::State& state) {
-    renderFrames(state, 200, 20);
+void BM_Frame(benchmark::State& state) {
+    frames(state, static_cast<int>(state.range(0)), kTexts);
 }
-void BM_SpritesOnly(benchmark::State& state) {
-    renderFrames(state, 200, 0);
-}
+
 void BM_TextsOnly(benchmark::State& state) {
-    renderFrames(state, 0, 20);
+    frames(state, 0, kTexts);
 }
 
-BENCHMARK(BM_FullScene)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpritesOnly)->Unit(benchmark::kMillisecond);
+// The floor: every drawn quad of the frame filled with one opaque colour, which the canvas does as one
+// store per covered pixel with no texel read and no blend.
+void BM_FillFloor(benchmark::State& state) {
+    SceneUnderTest under(static_cast<int>(state.range(0)), kTexts);
+    struct Quad {
+        AffineTransform toCanvas;
+        Rect local;
+    };
+    std::vector<Quad> quads;
+    for (Node* child : under.scene->getChildren())
+        quads.push_back({child->getNodeToWorldTransform(), Rect(Vec2::ZERO, child->getContentSize())});
+    Canvas canvas(1280, 720);
+    Paint opaque;
+    for (auto _ : state) {
+        canvas.clear(Color4B::BLACK);
+        for (const Quad& q : quads) canvas.fillRect(q.toCanvas, q.local, opaque);
+        benchmark::DoNotOptimize(canvas.getPixel(640, 360));
+    }
+}
+
+BENCHMARK(BM_Frame)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillFloor)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextsOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -111,14 +111,15 @@ int pixelIndex(float v, int limit) {
     return static_cast<int>(std::clamp(v, -1.0f, static_cast<float>(limit)));
 }
 
-// Half-open range [lo, hi) of steps t for which lo <= start + t*step < hi.
-inline void narrow(float start, float step, float lo, float hi, float& tMin, float& tMax) {
+// Half-open range [lo, hi) of steps t for which lo <= start + t*step < hi, estimated with the step's
+// reciprocal (the caller trims the estimate with the exact test, so a rounding of the last bit is harmless).
+inline void narrow(float start, float step, float reciprocal, float lo, float hi, float& tMin, float& tMax) {
     if (step == 0) {
         if (start < lo || start >= hi) tMax = tMin - 1;
         return;
     }
-    float t0 = (lo - start) / step;
-    float t1 = (hi - start) / step;
+    float t0 = (lo - start) * reciprocal;
+    float t1 = (hi - start) * reciprocal;
     if (t0 > t1) std::swap(t0, t1);
     tMin = std::max(tMin, t0);
     tMax = std::min(tMax, t1);
@@ -441,6 +442,7 @@ void Canvas::forEachSpan(const AffineTransform& toCanvas, const Rect& local, Spa
     const AffineTransform inv = toCanvas.inverse();
     const float minU = local.getMinX(), maxU = local.getMaxX(), minV = local.getMinY(),
                 maxV = local.getMaxY();
+    const float stepU = inv.a != 0 ? 1 / inv.a : 0, stepV = inv.b != 0 ? 1 / inv.b : 0;
     const float centreX = x0 + 0.5f;
     for (int y = y0; y <= y1; ++y) {
         // inv.apply of the row's first pixel centre, written out so that it inlines.
@@ -448,8 +450,8 @@ void Canvas::forEachSpan(const AffineTransform& toCanvas, const Rect& local, Spa
         const Vec2 start(inv.a * centreX + inv.c * centreY + inv.tx,
                          inv.b * centreX + inv.d * centreY + inv.ty);
         float tMin = 0, tMax = static_cast<float>(x1 - x0 + 1);
-        narrow(start.x, inv.a, minU, maxU, tMin, tMax);
-        narrow(start.y, inv.b, minV, maxV, tMin, tMax);
+        narrow(start.x, inv.a, stepU, minU, maxU, tMin, tMax);
+        narrow(start.y, inv.b, stepV, minV, maxV, tMin, tMax);
         if (!(tMin <= tMax)) continue;  // also skips a row where the steps are not numbers
         const float width = static_cast<float>(x1 - x0);
         int first = std::max(0, static_cast<int>(std::floor(std::clamp(tMin, 0.0f, width))) - 1);
