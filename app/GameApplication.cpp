@@ -3,15 +3,15 @@
 
 #include "app/GameRunner.h"
 #include "core/AppDelegate.h"
-#include "engine/platform/Director.h"
 #include "host/SimulatedHost.h"
 
 namespace {
 
 std::unique_ptr<eng::Application> makeGame() {
-    // The host layer answers the game's messages; its scripted replies count the frames it is ticked.
+    // The host layer answers the game's messages; its scripted replies count the frames it is ticked,
+    // once after every frame.
     host::SimulatedHost::install();
-    eng::Director::getInstance()->addDrawHook([] { host::SimulatedHost::tick(); });
+    registerAfterFrame([] { host::SimulatedHost::tick(); });
     return std::unique_ptr<eng::Application>(new AppDelegate());
 }
 

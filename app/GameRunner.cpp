@@ -10,14 +10,22 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/TestDriver.h"
+#include "host/HostScript.h"
 
 namespace {
 
 ApplicationFactory& factory() {
     static ApplicationFactory f;
+    return f;
+}
+
+std::function<void()>& afterFrame() {
+    static std::function<void()> f;
     return f;
 }
 
@@ -39,7 +47,7 @@ std::string describeRunningScene() {
     for (const eng::Node* child : scene->getChildren()) {
         if (!first) text += ", ";
         first = false;
-        text += child->getName().empty() ? "(no name)" : child->getName();
+        text += child->getName().empty() ? className(*child) : child->getName();
     }
     return text + "]";
 }
@@ -58,13 +66,24 @@ void registerApplicationFactory(ApplicationFactory f) {
     factory() = std::move(f);
 }
 
+void registerAfterFrame(std::function<void()> f) {
+    afterFrame() = std::move(f);
+}
+
 int runGame(const RunnerOptions& options) {
     eng::LogRecord::setEcho(!options.quiet);
     eng::FileUtils::getInstance()->setResourceRoot(options.resources);
     eng::FileUtils::getInstance()->setWritablePath(options.writable);
     eng::Director* director = eng::Director::getInstance();
+    if (options.hasClock) eng::TestDriver::pinClock(options.clockEpoch);
+    if (options.hasSeed) eng::TestDriver::pinRandomSeed(options.seed);
 
     std::unique_ptr<eng::Application> app = factory() ? factory()() : nullptr;
+    std::string error;
+    if (!options.hostScript.empty() && !host::HostScript::load(options.hostScript, error)) {
+        std::fprintf(stderr, "deadholm: --host-script %s\n", error.c_str());
+        return 2;
+    }
     if (app) {
         app->initGLContextAttrs();
         if (!app->applicationDidFinishLaunching()) {
@@ -78,7 +97,9 @@ int runGame(const RunnerOptions& options) {
     const float dt = static_cast<float>(director->getAnimationInterval());
     std::string shown;
     for (long i = 0; i < options.frames && !director->hasEnded(); ++i) {
+        eng::Clock::advance(dt);
         director->mainLoop(dt);
+        if (afterFrame()) afterFrame()();
         const std::string now = describeRunningScene();
         if (now != shown && !options.quiet) {
             std::printf("frame %llu: %s\n", director->getTotalFrames(), now.c_str());

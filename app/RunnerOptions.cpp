@@ -1,21 +1,134 @@
-// The runner's command-line options: resource root, frame count, writable folder, quiet mode.
+// The runner's command-line options, read through one table of names, values and help lines.
 #include "app/RunnerOptions.h"
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
 
-bool parseFrames(const std::string& text, long& out) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 9)
+// Whole numbers of at most `digits` digits, no sign.
+bool parseWhole(const std::string& text, std::size_t digits, unsigned long long& out) {
+    if (text.empty() || text.size() > digits || text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     errno = 0;
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    if (errno != 0 || value > RunnerOptions::kMaxFrames) return false;
-    out = value;
-    return true;
+    out = std::strtoull(text.c_str(), nullptr, 10);
+    return errno == 0;
+}
+
+bool isPngName(const std::string& file) {
+    if (file.size() < 5) return false;
+    std::string ext = file.substr(file.size() - 4);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png";
+}
+
+using Apply = bool (*)(const std::string& value, RunnerOptions& out, std::string& error);
+
+struct Option {
+    const char* name;
+    const char* value;  // nullptr for a flag
+    const char* help;
+    Apply apply;
+};
+
+// To add an option: one row here and, when it keeps a value, one field in RunnerOptions.
+const Option kOptions[] = {
+    {"--resources", "DIR", "resource root (default ./resources)",
+     [](const std::string& v, RunnerOptions& o, std::string&) {
+         o.resources = v;
+         return true;
+     }},
+    {"--frames", "N", "frames of 1/60 s to run (default 600)",
+     [](const std::string& v, RunnerOptions& o, std::string& error) {
+         unsigned long long n = 0;
+         if (!parseWhole(v, 9, n) || n > static_cast<unsigned long long>(RunnerOptions::kMaxFrames)) {
+             error = "--frames needs a whole number from 0 to " + std::to_string(RunnerOptions::kMaxFrames);
+             return false;
+         }
+         o.frames = static_cast<long>(n);
+         return true;
+     }},
+    {"--writable", "DIR", "folder for saved data (default $XDG_STATE_HOME/deadholm or /tmp/deadholm-UID)",
+     [](const std::string& v, RunnerOptions& o, std::string&) {
+         o.writable = v;
+         return true;
+     }},
+    {"--quiet", nullptr, "no log echo and no scene reports",
+     [](const std::string&, RunnerOptions& o, std::string&) {
+         o.quiet = true;
+         return true;
+     }},
+    {"--shot", "FILE.png", "a picture of the screen after the last frame (may be repeated)",
+     [](const std::string& v, RunnerOptions& o, std::string& error) {
+         if (!isPngName(v)) {
+             error = "--shot " + v + ": the file must end in .png";
+             return false;
+         }
+         o.shots.push_back(v);
+         return true;
+     }},
+    {"--shot-at", "N:FILE.png", "a picture after frame N >= 1 (may be repeated)",
+     [](const std::string& v, RunnerOptions& o, std::string& error) {
+         const std::size_t colon = v.find(':');
+         unsigned long long frame = 0;
+         if (colon == std::string::npos || !parseWhole(v.substr(0, colon), 18, frame) || frame < 1 ||
+             !isPngName(v.substr(colon + 1))) {
+             error = "--shot-at " + v + ": expected N:FILE.png with N >= 1";
+             return false;
+         }
+         o.shotsAt.emplace_back(frame, v.substr(colon + 1));
+         return true;
+     }},
+    {"--seed", "N", "seeds rand() and the engine's random engine before the start-up (0 to 4294967295)",
+     [](const std::string& v, RunnerOptions& o, std::string& error) {
+         unsigned long long n = 0;
+         if (!parseWhole(v, 10, n) || n > 4294967295ull) {
+             error = "--seed needs a whole number from 0 to 4294967295";
+             return false;
+         }
+         o.hasSeed = true;
+         o.seed = static_cast<unsigned int>(n);
+         return true;
+     }},
+    {"--clock", "EPOCH", "pins the clock at EPOCH seconds since 1970 UTC; it moves 1/60 s a frame",
+     [](const std::string& v, RunnerOptions& o, std::string& error) {
+         unsigned long long n = 0;
+         // Up to the year 9999.
+         if (!parseWhole(v, 12, n) || n > 253402300799ull) {
+             error = "--clock needs whole seconds since 1970 from 0 to 253402300799";
+             return false;
+         }
+         o.hasClock = true;
+         o.clockEpoch = static_cast<double>(n);
+         return true;
+     }},
+    {"--host-script", "FILE", "replies of the simulated host by frame (see docs/host.md)",
+     [](const std::string& v, RunnerOptions& o, std::string&) {
+         o.hostScript = v;
+         return true;
+     }},
+};
+
+const Option* find(const std::string& name) {
+    for (const Option& option : kOptions) {
+        if (name == option.name) return &option;
+    }
+    return nullptr;
+}
+
+std::string buildUsage() {
+    std::string text = "usage: deadholm [option...]\n";
+    for (const Option& option : kOptions) {
+        std::string left = std::string("  ") + option.name;
+        if (option.value) left += std::string(" ") + option.value;
+        if (left.size() < 26) left.resize(26, ' ');
+        text += left + " " + option.help + "\n";
+    }
+    return text;
 }
 
 }  // namespace
@@ -23,28 +136,20 @@ bool parseFrames(const std::string& text, long& out) {
 bool RunnerOptions::parse(const std::vector<std::string>& args, RunnerOptions& out, std::string& error) {
     RunnerOptions result;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--quiet") {
-            result.quiet = true;
-            continue;
-        }
-        if (arg != "--resources" && arg != "--frames" && arg != "--writable") {
-            error = "unknown option '" + arg + "'";
+        const Option* option = find(args[i]);
+        if (!option) {
+            error = "unknown option '" + args[i] + "'";
             return false;
         }
-        if (i + 1 >= args.size() || args[i + 1].empty()) {
-            error = arg + " needs a value";
-            return false;
+        std::string value;
+        if (option->value) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = std::string(option->name) + " needs a value";
+                return false;
+            }
+            value = args[++i];
         }
-        const std::string& value = args[++i];
-        if (arg == "--resources") {
-            result.resources = value;
-        } else if (arg == "--writable") {
-            result.writable = value;
-        } else if (!parseFrames(value, result.frames)) {
-            error = "--frames needs a whole number from 0 to " + std::to_string(kMaxFrames);
-            return false;
-        }
+        if (!option->apply(value, result, error)) return false;
     }
     if (result.writable.empty()) result.writable = defaultWritable();
     out = result;
@@ -58,11 +163,6 @@ std::string RunnerOptions::defaultWritable() {
 }
 
 const char* RunnerOptions::usage() {
-    return "usage: deadholm [--resources DIR] [--frames N] [--writable DIR] [--quiet]\n"
-           "                [--shot FILE.png] [--shot-at N:FILE.png]\n"
-           "  --resources DIR  resource root (default ./resources)\n"
-           "  --frames N       frames of 1/60 s to run (default 600)\n"
-           "  --writable DIR   folder for saved data (default $XDG_STATE_HOME/deadholm or "
-           "/tmp/deadholm-UID)\n"
-           "  --quiet          no log echo and no scene reports\n";
+    static const std::string text = buildUsage();
+    return text.c_str();
 }

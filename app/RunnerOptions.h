@@ -1,7 +1,9 @@
-// The runner's command-line options: resource root, frame count, writable folder, quiet mode.
+// The runner's command-line options: resource root, frame count, writable folder, quiet mode, pictures,
+// and the seed, clock and host replies that make a run repeatable.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct RunnerOptions {
@@ -11,11 +13,24 @@ struct RunnerOptions {
     long frames = 600;
     std::string writable;  // filled with defaultWritable() when not given
     bool quiet = false;
+    // Pictures: after the last frame, and after chosen frames (counted as Director::getTotalFrames counts).
+    std::vector<std::string> shots;
+    std::vector<std::pair<unsigned long long, std::string>> shotsAt;
+    // Reproducing a run: std::srand and the engine's random engine seeded with `seed` before the start-up
+    // (the game reseeds from the clock as it goes, so pin both), the engine clock pinned at `clockEpoch`
+    // (seconds since 1970 UTC) and moved 1/60 s a frame, and the simulated host's replies read from a
+    // script (host/HostScript.h).
+    bool hasSeed = false;
+    unsigned int seed = 0;
+    bool hasClock = false;
+    double clockEpoch = 0;
+    std::string hostScript;
 
     // Fills `out` from the arguments (without the program name). False, with a message, for an unknown
-    // option, a missing value or a frame count that is not a whole number in 0..kMaxFrames.
+    // option, a missing value or a value out of its range.
     static bool parse(const std::vector<std::string>& args, RunnerOptions& out, std::string& error);
     // $XDG_STATE_HOME/deadholm/ when that is set, else /tmp/deadholm-<uid>/.
     static std::string defaultWritable();
+    // Every option with its help line, built from the same table that parse reads.
     static const char* usage();
 };

@@ -5,18 +5,17 @@
 #include <utility>
 #include <vector>
 
-// Options (each may be given more than once):
-//   --shot FILE        the screen after the last frame
-//   --shot-at N:FILE   the screen after frame N (N >= 1, counted as Director::getTotalFrames counts)
-// FILE must end in ".png"; pictures are written at the design size (utils::getScreenPictureSize), with
-// placeholder outlines for nodes without pictures. A picture that cannot be written is logged and counted.
+#include "app/RunnerOptions.h"
+
+// From the options --shot and --shot-at (app/RunnerOptions.h). Pictures are written at the design size
+// (utils::getScreenPictureSize), with placeholder outlines for nodes without pictures. A picture that cannot
+// be written is logged and counted.
 class Shots {
 public:
     static Shots& instance();
 
-    // Takes the picture options out of `args` (the others stay, in order). False, with a message, for a
-    // malformed one; `args` is then left as it was.
-    bool takeOptions(std::vector<std::string>& args, std::string& error);
+    // Takes the pictures that the options ask for.
+    void configure(const RunnerOptions& options);
     // Registers the per-frame check as a director draw hook; call once the director exists.
     void install();
     // Writes the pictures due after this frame; the draw hook calls it.

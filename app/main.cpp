@@ -6,7 +6,7 @@
 #include "app/GameRunner.h"
 #include "app/RunnerOptions.h"
 #include "app/Shots.h"
-#include "engine/network/HttpClient.h"
+#include "core/ProcessState.h"
 #include "engine/platform/Director.h"
 
 int main(int argc, char** argv) {
@@ -17,15 +17,16 @@ int main(int argc, char** argv) {
     }
     std::string error;
     RunnerOptions options;
-    if (!Shots::instance().takeOptions(args, error) || !RunnerOptions::parse(args, options, error)) {
+    if (!RunnerOptions::parse(args, options, error)) {
         std::fprintf(stderr, "deadholm: %s\n%s", error.c_str(), RunnerOptions::usage());
         return 2;
     }
+    Shots::instance().configure(options);
     Shots::instance().install();
     int status = runGame(options);
     Shots::instance().finish();
-    eng::HttpClient::destroyInstance();
     if (status == 0 && Shots::instance().getFailures() > 0) status = 1;
     eng::Director::reset();
+    ProcessState::forgetAll();
     return status;
 }

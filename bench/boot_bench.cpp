@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/AppDelegate.h"
-#include "e2e/process_state.h"
+#include "core/ProcessState.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Director.h"
@@ -17,7 +17,7 @@ namespace {
 // As a new process starts: no director and none of the game's stores.
 void startAfresh() {
     eng::Director::reset();
-    boottest::forgetProcessState();
+    ProcessState::forgetAll();
 }
 
 void BM_BootToSceneChange(benchmark::State& state) {

@@ -18,8 +18,8 @@ void BM_SaveAllChangedKeys(benchmark::State& state) {
     std::string writable = std::string(::mkdtemp(pattern)) + "/";
     eng::LogRecord::setEcho(false);
     eng::FileUtils::getInstance()->setWritablePath(writable);
-    SaveXml::resetForTesting();
-    SaveLoadData::resetForTesting();
+    SaveXml::destroyInstance();
+    SaveLoadData::reset();
     SaveLoadData::LoadAll();
     int round = 0;
     for (auto _ : state) {
@@ -31,8 +31,8 @@ void BM_SaveAllChangedKeys(benchmark::State& state) {
         SaveLoadData::saveAll();
     }
     state.SetItemsProcessed(state.iterations() * keys);
-    SaveXml::resetForTesting();
-    SaveLoadData::resetForTesting();
+    SaveXml::destroyInstance();
+    SaveLoadData::reset();
     std::filesystem::remove_all(writable);
 }
 BENCHMARK(BM_SaveAllChangedKeys)->Arg(1000)->Unit(benchmark::kMillisecond);
@@ -44,18 +44,18 @@ void BM_LoadAllKeys(benchmark::State& state) {
     std::string writable = std::string(::mkdtemp(pattern)) + "/";
     eng::LogRecord::setEcho(false);
     eng::FileUtils::getInstance()->setWritablePath(writable);
-    SaveXml::resetForTesting();
-    SaveLoadData::resetForTesting();
+    SaveXml::destroyInstance();
+    SaveLoadData::reset();
     for (int k = 0; k < keys; ++k) SaveLoadData::saveInteger("key_" + std::to_string(k), k);
     SaveLoadData::saveAll();
     for (auto _ : state) {
-        SaveLoadData::resetForTesting();
+        SaveLoadData::reset();
         SaveLoadData::LoadAll();
         benchmark::DoNotOptimize(SaveLoadData::loadInteger("key_0", -1));
     }
     state.SetItemsProcessed(state.iterations() * keys);
-    SaveXml::resetForTesting();
-    SaveLoadData::resetForTesting();
+    SaveXml::destroyInstance();
+    SaveLoadData::reset();
     std::filesystem::remove_all(writable);
 }
 BENCHMARK(BM_LoadAllKeys)->Arg(1000)->Unit(benchmark::kMillisecond);

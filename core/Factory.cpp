@@ -18,13 +18,16 @@ Factory* Factory::getInstance() {
     return instance;
 }
 
-void Factory::resetForTesting() {
-    if (!instance) return;
-    for (auto& entry : instance->tileMaps) {
+void Factory::destroyInstance() {
+    Factory* old = instance;
+    instance = nullptr;
+    if (old) old->release();
+}
+
+Factory::~Factory() {
+    for (auto& entry : tileMaps) {
         if (entry.second) entry.second->release();
     }
-    instance->release();
-    instance = nullptr;
 }
 
 bool Factory::init() {
@@ -96,7 +99,10 @@ bool Factory::addTmx(const std::string& name) {
     eng::TMXTiledMap* map = eng::TMXTiledMap::create(name);
     if (!map) return false;
     map->retain();
-    tileMaps[name] = map;
+    eng::TMXTiledMap*& kept = tileMaps[name];
+    // Our hold on the replaced map passes to the release pool, so a caller using it this frame is safe.
+    if (kept) kept->autorelease();
+    kept = map;
     return true;
 }
 

@@ -19,8 +19,9 @@ class TMXTiledMap;
 class Factory : public eng::Ref {
 public:
     static Factory* getInstance();
-    // Drops every table (the tiled maps are released too); for tests.
-    static void resetForTesting();
+    // Drops the singleton with every table; the maps it kept are released.
+    static void destroyInstance();
+    ~Factory() override;
 
     // Empties the node pools; bytes and maps stay.
     bool init();
@@ -40,8 +41,8 @@ public:
     // The node belongs to no one: it lives to the end of the frame unless the caller keeps it.
     eng::Node* getNode(const std::string& name);
 
-    // Creates and keeps the map; false when it cannot be loaded. A map kept earlier under the name stays
-    // alive for whoever still uses it.
+    // Creates and keeps the map; false when it cannot be loaded. A map kept earlier under the name is let
+    // go at the end of the frame: it stays alive for whoever retained it, and no longer than that.
     bool addTmx(const std::string& name);
     // The kept map, loaded on first use; none when it cannot be loaded (and it is not tried again).
     eng::TMXTiledMap* getTmx(const std::string& name);

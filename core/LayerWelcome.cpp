@@ -11,6 +11,8 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Creation.h"
@@ -204,9 +206,13 @@ int LayerWelcome::cacheLevelMaps() {
     int cached = 0;
     for (int level = 1; level <= kMaxLevels; ++level) {
         std::string version = SaveLoadData::loadMapVersion(level, intToStr(level));
-        if (!Factory::getInstance()->addTmx("maps/map" + version + ".tmx")) return cached;
+        const std::string name = "maps/map" + version + ".tmx";
+        // The first level without a map ends the list: that is expected, so it is not an error. A map that
+        // is there but cannot be read still says why.
+        if (!eng::FileUtils::getInstance()->isFileExist(name) || !Factory::getInstance()->addTmx(name)) break;
         ++cached;
     }
+    eng::log("boot: %d level maps cached", cached);
     return cached;
 }
 
@@ -218,7 +224,7 @@ float LayerWelcome::getWelcomeWaitTime() {
     return welcomeWaitTime;
 }
 
-void LayerWelcome::resetForTesting() {
+void LayerWelcome::reset() {
     isBootDataLoaded = false;
     welcomeWaitTime = 0;
     loadType = 0;

@@ -42,8 +42,8 @@ public:
 
     static bool hasLoadedBootData();
     static float getWelcomeWaitTime();
-    // Forgets what the process loaded, as a new process would start; for tests.
-    static void resetForTesting();
+    // Forgets what the process loaded, as a new process would start.
+    static void reset();
 
 protected:
     LayerWelcome() = default;

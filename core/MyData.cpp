@@ -107,9 +107,17 @@ void readIcons(const Json& array, std::vector<DataConversationDefault::Icon>& ic
 
 }  // namespace
 
+MyData* MyData::ms_instance = nullptr;
+
 MyData* MyData::getInstance() {
-    static MyData* instance = new MyData();
-    return instance;
+    if (!ms_instance) ms_instance = new MyData();
+    return ms_instance;
+}
+
+void MyData::destroyInstance() {
+    MyData* old = ms_instance;
+    ms_instance = nullptr;
+    if (old) old->release();
 }
 
 void MyData::load() {
@@ -344,22 +352,4 @@ std::string MyData::resolveText(const std::string& text) const {
                                       definition == textDefine.end() ? name : definition->second);
     }
     return resolved;
-}
-
-void MyData::resetForTesting() {
-    weaponDefaults.clear();
-    playerDefaults.clear();
-    conversations.clear();
-    coinDefaults.clear();
-    weaponUpgrades.clear();
-    characterUpgrades.clear();
-    boots.clear();
-    todayTasks.clear();
-    achievements.clear();
-    unlockCity.clear();
-    story.clear();
-    gift.clear();
-    missionName.clear();
-    recommend.clear();
-    textDefine.clear();
 }

@@ -24,6 +24,8 @@
 class MyData : public eng::Ref {
 public:
     static MyData* getInstance();
+    // Drops the instance with every table; the next getInstance starts empty, as a new process would.
+    static void destroyInstance();
 
     eng::Vector<DataWeaponDefault*> weaponDefaults;
     eng::Vector<DataPlayerDefault*> playerDefaults;
@@ -72,9 +74,7 @@ public:
     // A conversation text with its "[name]" placeholders replaced from textDefine (undefined: the bare name).
     std::string resolveText(const std::string& text) const;
 
-    // Empties every table, as a new process would start; for tests.
-    void resetForTesting();
-
 private:
     MyData() = default;
+    static MyData* ms_instance;
 };

@@ -1,3 +1,4 @@
+// Forgetting every process-wide store of the game, as a new process would start.
 #include "core/ProcessState.h"
 
 #include "battle/LayerWinGame.h"
@@ -11,19 +12,32 @@
 #include "core/VisibleRect.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/effects/ArmatureDataManager.h"
+#include "engine/io/UserDefault.h"
+#include "engine/network/HttpClient.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "engine/sprites/TextureArchive.h"
+#include "services/ServiceState.h"
 
 void ProcessState::forgetAll() {
-    SaveXml::resetForTesting();
-    SaveLoadData::resetForTesting();
-    MyData::getInstance()->resetForTesting();
-    Factory::resetForTesting();
-    LayerWelcome::resetForTesting();
-    Sound::resetForTesting();
-    VisibleRect::resetForTesting();
+    // Transfers first, so that no reply reaches a service while it goes.
+    eng::HttpClient::destroyInstance();
+    ServiceState::forgetAll();
+
+    SaveXml::destroyInstance();
+    SaveLoadData::reset();
+    MyData::destroyInstance();
+    Factory::destroyInstance();
+    LayerWelcome::reset();
+    Sound::destroyInstance();
+    VisibleRect::reset();
     updatePlayerType = 0;
     LayerWinGame::resetCountUp();
+
+    eng::UserDefault::destroyInstance();
     eng::SpriteFrameCache::destroyInstance();
+    eng::ArmatureDataManager::destroyInstance();
+    eng::TextureArchive::reset();
     eng::AudioEngine::end();
     eng::SimpleAudioEngine::end();
 }

@@ -398,7 +398,7 @@ bool SaveLoadData::isMapVersionText(const std::string& version) {
     });
 }
 
-void SaveLoadData::resetForTesting() {
+void SaveLoadData::reset() {
     pendingDeletions.clear();
     data.clear();
     dataSave.clear();

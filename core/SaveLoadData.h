@@ -103,6 +103,6 @@ public:
     // Whether the value under the key differs from what the save file holds (not yet saved).
     static bool isUnsaved(const std::string& key);
     static bool isMapVersionText(const std::string& version);
-    // Empties the three maps without touching the file, as a new process would start; for tests.
-    static void resetForTesting();
+    // Empties the three maps without touching the file, as a new process would start.
+    static void reset();
 };

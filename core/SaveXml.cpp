@@ -272,11 +272,15 @@ void SaveXml::destroyInstance() {
     SaveXml* old = _saveXml;
     _saveXml = nullptr;
     if (old) old->release();
+    _xmlfilePath.clear();
+    _isFilePathInitialized = false;
+    lastQuarantinePath.clear();
 }
 
 void SaveXml::setDelegate(SaveXml* instance) {
-    destroyInstance();
+    SaveXml* old = _saveXml;
     _saveXml = instance;
+    if (old) old->release();
 }
 
 void SaveXml::initXMLFilePath() {
@@ -325,13 +329,6 @@ bool SaveXml::isValidKey(const std::string& key) {
 
 const std::string& SaveXml::getLastQuarantinePath() {
     return lastQuarantinePath;
-}
-
-void SaveXml::resetForTesting() {
-    destroyInstance();
-    _xmlfilePath.clear();
-    _isFilePathInitialized = false;
-    lastQuarantinePath.clear();
 }
 
 bool SaveXml::getBoolForKey(const std::string& key, bool defaultValue) {

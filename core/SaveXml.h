@@ -17,6 +17,7 @@ public:
     // The instance; creates the file with an empty root when it is missing. None when the file neither
     // exists nor can be created.
     static SaveXml* getInstance();
+    // Drops the instance and the computed path, so the next use starts again from the writable folder.
     static void destroyInstance();
     static void setDelegate(SaveXml* instance);
 
@@ -35,9 +36,6 @@ public:
 
     // Where an unparseable file was moved by the last repair; empty when none was needed.
     static const std::string& getLastQuarantinePath();
-
-    // Forgets the instance and the computed path, so a test can point the writable folder elsewhere.
-    static void resetForTesting();
 
     ~SaveXml() override;
 

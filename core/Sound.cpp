@@ -29,7 +29,7 @@ Sound* Sound::getInstance() {
     return ms_instance;
 }
 
-void Sound::resetForTesting() {
+void Sound::destroyInstance() {
     delete ms_instance;
     ms_instance = nullptr;
 }

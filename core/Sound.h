@@ -9,8 +9,8 @@
 class Sound {
 public:
     static Sound* getInstance();
-    // Drops the instance so the next getInstance creates it again from the store; for tests.
-    static void resetForTesting();
+    // Drops the instance; the next getInstance creates it again from the store.
+    static void destroyInstance();
     virtual ~Sound() = default;
 
     // -1 (the audio engine's invalid id) when effects are off; the id is not recorded.

@@ -12,7 +12,7 @@ void VisibleRect::lazyInit() {
         s_visibleRect = view->getVisibleRect();
 }
 
-void VisibleRect::resetForTesting() {
+void VisibleRect::reset() {
     s_visibleRect = eng::Rect();
 }
 

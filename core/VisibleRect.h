@@ -20,8 +20,8 @@ public:
     static eng::Vec2 leftBottom();
     static eng::Vec2 rightBottom();
     static void lazyInit();
-    // Forgets the cached rectangle; for tests that change the view.
-    static void resetForTesting();
+    // Forgets the cached rectangle, so the next read takes it from the view again.
+    static void reset();
 
 private:
     static eng::Rect s_visibleRect;

@@ -3,9 +3,16 @@
 
 #include "services/RkAnalytics.h"
 
+AnalyticsManager* AnalyticsManager::m_sIntance = nullptr;
+
 AnalyticsManager* AnalyticsManager::shared() {
-    static AnalyticsManager* instance = new AnalyticsManager();
-    return instance;
+    if (!m_sIntance) m_sIntance = new AnalyticsManager();
+    return m_sIntance;
+}
+
+void AnalyticsManager::destroyInstance() {
+    delete m_sIntance;
+    m_sIntance = nullptr;
 }
 
 AnalyticsManager::~AnalyticsManager() = default;

@@ -6,6 +6,8 @@
 class AnalyticsManager {
 public:
     static AnalyticsManager* shared();
+    // Drops the singleton; the next shared makes a fresh one, as a new process would.
+    static void destroyInstance();
     virtual ~AnalyticsManager();
 
     // An event without parameters and with a value of 0.0.
@@ -15,5 +17,6 @@ public:
     void missionFail(int missionId);
 
 private:
+    static AnalyticsManager* m_sIntance;
     AnalyticsManager() = default;
 };

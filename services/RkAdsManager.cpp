@@ -48,13 +48,20 @@ int hostAmount(eng::ValueMap& params, const char* key) {
 
 }  // namespace
 
+RkAdsManager* RkAdsManager::m_sIntance = nullptr;
+
+// A fresh instance reads the settings again and announces its ids, also after destroyInstance.
 RkAdsManager* RkAdsManager::getInstance() {
-    static RkAdsManager* instance = [] {
-        auto* created = new RkAdsManager();
-        created->setUpAdsNetworkId();
-        return created;
-    }();
-    return instance;
+    if (!m_sIntance) {
+        m_sIntance = new RkAdsManager();
+        m_sIntance->setUpAdsNetworkId();
+    }
+    return m_sIntance;
+}
+
+void RkAdsManager::destroyInstance() {
+    delete m_sIntance;
+    m_sIntance = nullptr;
 }
 
 RkAdsManager::RkAdsManager()
@@ -67,10 +74,11 @@ RkAdsManager::RkAdsManager()
       _useAdmob(!(Config::ADMOB_INTERSTITIAL_ID.size() < 10 && Config::ADMOB_REWARD_AD_ID.size() < 10)),
       _removeAds(eng::UserDefault::getInstance()->getBoolForKey(kRemoveAdsKey, false)) {}
 
+// The handler finds the singleton when the reply comes, so a reply never reaches a dropped instance.
 void RkAdsManager::listen(const std::string& reply,
                           void (RkAdsManager::*handler)(eng::Node*, const eng::Value&)) {
-    MessageBridge::addHandler(kGroup, reply, [this, handler](eng::Node* node, const eng::Value& value) {
-        (this->*handler)(node, value);
+    MessageBridge::addHandler(kGroup, reply, [handler](eng::Node* node, const eng::Value& value) {
+        (getInstance()->*handler)(node, value);
     });
 }
 

@@ -21,6 +21,8 @@ public:
 
     // The first use in a run announces the ad-unit ids to the host.
     static RkAdsManager* getInstance();
+    // Drops the singleton; the next getInstance makes a fresh one, as a new process would.
+    static void destroyInstance();
 
     void setUpAdsNetworkId();
 
@@ -95,6 +97,7 @@ public:
     void showVungleAdsComplete(eng::Node* node, const eng::Value& value);
 
 private:
+    static RkAdsManager* m_sIntance;
     RkAdsManager();
     void listen(const std::string& reply, void (RkAdsManager::*handler)(eng::Node*, const eng::Value&));
     const std::string& bannerId() const { return _useAdmob ? _admobBannerId : _mopubBannerId; }

@@ -37,9 +37,16 @@ std::size_t noisePosition(std::size_t fillerLength) {
 
 }  // namespace
 
+RkEncodeManager* RkEncodeManager::m_sIntance = nullptr;
+
 RkEncodeManager* RkEncodeManager::getInstance() {
-    static RkEncodeManager* instance = new RkEncodeManager();
-    return instance;
+    if (!m_sIntance) m_sIntance = new RkEncodeManager();
+    return m_sIntance;
+}
+
+void RkEncodeManager::destroyInstance() {
+    delete m_sIntance;
+    m_sIntance = nullptr;
 }
 
 const std::string& RkEncodeManager::noiseFiller() {

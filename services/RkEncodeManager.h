@@ -14,6 +14,8 @@ public:
     using KeyWords = std::array<uint32_t, 4>;
 
     static RkEncodeManager* getInstance();
+    // Drops the singleton; the next getInstance makes a fresh one, as a new process would.
+    static void destroyInstance();
 
     // The base64 text of the encrypted bytes; with noise, 16 filler characters in front and 8 behind.
     std::string encryptString(const std::string& text, const std::string& key, bool withNoise);
@@ -40,5 +42,6 @@ public:
     static const std::string& noiseFiller();
 
 private:
+    static RkEncodeManager* m_sIntance;
     RkEncodeManager() = default;
 };

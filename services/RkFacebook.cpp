@@ -27,18 +27,27 @@ void checkCallbacks(const char* operation, bool success, bool fail) {
 
 }  // namespace
 
+RkFacebook* RkFacebook::m_sIntance = nullptr;
+
 RkFacebook* RkFacebook::getInstance() {
-    static RkFacebook* instance = new RkFacebook();
-    return instance;
+    if (!m_sIntance) m_sIntance = new RkFacebook();
+    return m_sIntance;
+}
+
+void RkFacebook::destroyInstance() {
+    delete m_sIntance;
+    m_sIntance = nullptr;
 }
 
 RkFacebook::~RkFacebook() = default;
 
+// The handler finds the singleton when the reply comes, so a reply never reaches a dropped instance.
 void RkFacebook::listen(const std::string& reply, void (RkFacebook::*handler)(eng::Node*, const eng::Value&),
                         eng::Node* target) {
     MessageBridge::addHandler(
         kGroup, reply,
-        [this, handler](eng::Node* node, const eng::Value& value) { (this->*handler)(node, value); }, target);
+        [handler](eng::Node* node, const eng::Value& value) { (getInstance()->*handler)(node, value); },
+        target);
 }
 
 void RkFacebook::askForProfile(const char* message, eng::Node* target, Callback success, Callback fail) {

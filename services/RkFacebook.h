@@ -18,6 +18,8 @@ public:
     using RequestCallback = std::function<void(const eng::ValueMap&)>;
 
     static RkFacebook* getInstance();
+    // Drops the singleton; the next getInstance makes a fresh one, as a new process would.
+    static void destroyInstance();
     virtual ~RkFacebook();
 
     // The operations that use the running scene do nothing at all while the director shows none.
@@ -57,6 +59,7 @@ public:
     void deleteRequestSuccess(eng::Node* node, const eng::Value& value);
 
 private:
+    static RkFacebook* m_sIntance;
     RkFacebook() = default;
     void listen(const std::string& reply, void (RkFacebook::*handler)(eng::Node*, const eng::Value&),
                 eng::Node* target);

@@ -18,17 +18,25 @@ eng::Value oneMember(const char* key, const eng::Value& value) {
 
 }  // namespace
 
+RkGameServices* RkGameServices::m_sIntance = nullptr;
+
 RkGameServices* RkGameServices::getInstance() {
-    static RkGameServices* instance = new RkGameServices();
-    return instance;
+    if (!m_sIntance) m_sIntance = new RkGameServices();
+    return m_sIntance;
+}
+
+void RkGameServices::destroyInstance() {
+    delete m_sIntance;
+    m_sIntance = nullptr;
 }
 
 RkGameServices::~RkGameServices() = default;
 
+// The handler finds the singleton when the reply comes, so a reply never reaches a dropped instance.
 void RkGameServices::listen(const std::string& reply,
                             void (RkGameServices::*handler)(eng::Node*, const eng::Value&)) {
-    MessageBridge::addHandler(kGroup, reply, [this, handler](eng::Node* node, const eng::Value& value) {
-        (this->*handler)(node, value);
+    MessageBridge::addHandler(kGroup, reply, [handler](eng::Node* node, const eng::Value& value) {
+        (getInstance()->*handler)(node, value);
     });
 }
 

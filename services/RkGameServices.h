@@ -15,6 +15,8 @@ public:
     using LoginCallback = std::function<void(bool succeeded, const std::string& accountId)>;
 
     static RkGameServices* getInstance();
+    // Drops the singleton; the next getInstance makes a fresh one, as a new process would.
+    static void destroyInstance();
     virtual ~RkGameServices();
 
     void connect();
@@ -43,6 +45,7 @@ public:
     void loginAppleCallback(eng::Node* node, const eng::Value& value);
 
 private:
+    static RkGameServices* m_sIntance;
     RkGameServices() = default;
     void listen(const std::string& reply, void (RkGameServices::*handler)(eng::Node*, const eng::Value&));
     // Keeps the id of a successful sign-in, runs the callback with the kept id and drops the registration.

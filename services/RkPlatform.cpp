@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "engine/io/Log.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/UrlOpener.h"
 #include "host/HostClasses.h"
 #include "host/HostMethods.h"
@@ -26,13 +27,20 @@ std::string askText(const char* name) {
 
 }  // namespace
 
+RkPlatform* RkPlatform::m_sIntance = nullptr;
+
 RkPlatform* RkPlatform::getInstance() {
-    static RkPlatform* instance = new RkPlatform();
-    return instance;
+    if (!m_sIntance) m_sIntance = new RkPlatform();
+    return m_sIntance;
+}
+
+void RkPlatform::destroyInstance() {
+    delete m_sIntance;
+    m_sIntance = nullptr;
 }
 
 RkPlatform::RkPlatform() {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(static_cast<unsigned>(eng::Clock::time()));
 }
 
 RkPlatform::~RkPlatform() = default;

@@ -9,6 +9,8 @@
 class RkPlatform {
 public:
     static RkPlatform* getInstance();
+    // Drops the singleton; the next getInstance makes a fresh one, as a new process would.
+    static void destroyInstance();
     virtual ~RkPlatform();
 
     // Each asks the host at every call; a host without the method gives false, 0.0 or an empty text.
@@ -50,6 +52,7 @@ public:
     void callBackToC(const eng::Value& value, const std::string& name);
 
 private:
+    static RkPlatform* m_sIntance;
     RkPlatform();
     std::string _deviceId;
 };

@@ -10,6 +10,7 @@
 
 #include "engine/base/Base64.h"
 #include "engine/io/FileUtils.h"
+#include "engine/platform/Clock.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/sprites/Image.h"
 #include "services/Config.h"
@@ -100,13 +101,20 @@ std::string base64_decode(const std::string& text) {
     return out;
 }
 
+RkUtils* RkUtils::m_sIntance = nullptr;
+
 RkUtils* RkUtils::getInstance() {
-    static RkUtils* instance = new RkUtils();
-    return instance;
+    if (!m_sIntance) m_sIntance = new RkUtils();
+    return m_sIntance;
+}
+
+void RkUtils::destroyInstance() {
+    delete m_sIntance;
+    m_sIntance = nullptr;
 }
 
 RkUtils::RkUtils() {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(static_cast<unsigned>(eng::Clock::time()));
 }
 
 RkUtils::~RkUtils() = default;
@@ -171,9 +179,10 @@ void RkUtils::rateAlert(const std::string& title, const std::string& message) {
 void RkUtils::shareThisScreen(const std::string& text, const std::string& fileName) {
     _shareText = text;
     eng::utils::captureScreen(
-        [this](bool succeeded, const std::string& fullPath) {
+        [](bool succeeded, const std::string& fullPath) {
             if (succeeded)
-                MessageBridge::send("shareIntend", members({{"image", fullPath}, {"text", _shareText}}));
+                MessageBridge::send("shareIntend",
+                                    members({{"image", fullPath}, {"text", getInstance()->_shareText}}));
         },
         fileName);
 }

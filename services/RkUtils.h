@@ -14,6 +14,8 @@ std::string base64_decode(const std::string& text);
 class RkUtils {
 public:
     static RkUtils* getInstance();
+    // Drops the singleton; the next getInstance makes a fresh one, as a new process would.
+    static void destroyInstance();
     virtual ~RkUtils();
 
     // zlib (level 9) then base64; throws std::runtime_error when zlib fails.
@@ -49,6 +51,7 @@ public:
     void setMyDeviceId(const std::string& deviceId);
 
 private:
+    static RkUtils* m_sIntance;
     RkUtils();
     // The writable-folder path of a shared picture, copied there from the resources when missing; empty
     // when the name is refused or the copy fails.

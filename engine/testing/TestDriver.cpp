@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Clock.h"
@@ -13,12 +14,26 @@
 
 namespace eng {
 
+namespace {
+
+std::function<void()>& afterFrameHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+}  // namespace
+
+void TestDriver::setAfterFrame(std::function<void()> afterFrame) {
+    afterFrameHook() = std::move(afterFrame);
+}
+
 void TestDriver::step(int frames) {
     Director* director = Director::getInstance();
     for (int i = 0; i < frames; ++i) {
         Clock::advance(FRAME_DT);
         director->mainLoop(FRAME_DT);
         ++_frames;
+        if (afterFrameHook()) afterFrameHook()();
     }
 }
 

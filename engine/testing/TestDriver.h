@@ -1,6 +1,7 @@
 // Drives the engine from tests: frames, time, input, node look-up by path, pinned clock and seed.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ public:
     static void pinRandomSeed(unsigned int seed);
 
     int getFramesStepped() const { return _frames; }
+
+    // Called after every frame that step() runs, outside the frame (the simulated host's tick, which
+    // delivers the replies due). One for the process; an empty function removes it.
+    static void setAfterFrame(std::function<void()> afterFrame);
 
 private:
     static void queueTouch(int phase, const Vec2& designPoint, int touchId);

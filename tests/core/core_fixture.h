@@ -41,8 +41,8 @@ inline std::string readFile(const std::string& path) {
 
 // Points the save store at a fresh writable folder, as a new process on that folder would see it.
 inline void useWritableFolder(const std::string& folder) {
-    SaveXml::resetForTesting();
-    SaveLoadData::resetForTesting();
+    SaveXml::destroyInstance();
+    SaveLoadData::reset();
     eng::FileUtils::getInstance()->setWritablePath(folder);
 }
 

@@ -38,11 +38,11 @@ protected:
         std::filesystem::copy(std::string(DEADHOLM_RESOURCES_DIR) + "/maps", root + "maps");
         eng::FileUtils::getInstance()->setResourceRoot(root);
         eng::FileUtils::getInstance()->setSearchPaths({"res", "cos"});
-        Factory::resetForTesting();
+        Factory::destroyInstance();
         factory = Factory::getInstance();
     }
     void TearDown() override {
-        Factory::resetForTesting();
+        Factory::destroyInstance();
         eng::AutoreleasePool::getInstance()->clear();
         std::filesystem::remove_all(root);
     }
@@ -153,11 +153,11 @@ class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::FileUtils::getInstance()->setResourceRoot(DEADHOLM_RESOURCES_DIR);
-        SaveLoadData::resetForTesting();
-        Sound::resetForTesting();
+        SaveLoadData::reset();
+        Sound::destroyInstance();
         eng::AudioEngine::end();
     }
-    void TearDown() override { Sound::resetForTesting(); }
+    void TearDown() override { Sound::destroyInstance(); }
 };
 
 TEST_F(SoundTest, FirstRunHasBothSwitchesOnAndVolumesAtHalf) {

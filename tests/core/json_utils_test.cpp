@@ -163,12 +163,14 @@ TEST(JsonSuite, DataLoadersSurviveEveryFile) {
     for (const auto& file : suiteFiles()) {
         std::string text = coretest::readFile(file.string());
         for (const char* table : tables) coretest::writeFile(root + table, text);
-        data->resetForTesting();
+        MyData::destroyInstance();
+        data = MyData::getInstance();
         data->load();
         data->loadDataCharacterUpgrade();
         data->loadDataConversation("meno", "meno", 1);
     }
-    data->resetForTesting();
+    MyData::destroyInstance();
+    data = MyData::getInstance();
     std::filesystem::remove_all(root);
 }
 

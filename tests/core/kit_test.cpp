@@ -125,7 +125,7 @@ TEST(Kit, RectIntersection) {
 
 TEST(VisibleRect, FilledOnceFromTheViewThenKept) {
     eng::Director::reset();
-    VisibleRect::resetForTesting();
+    VisibleRect::reset();
     EXPECT_EQ(VisibleRect::getVisibleWidth(), 0);
     auto* director = eng::Director::getInstance();
     director->setOpenGLView(eng::GLView::createWithRect("t", eng::Rect(0, 0, 1280, 720)));
@@ -143,7 +143,7 @@ TEST(VisibleRect, FilledOnceFromTheViewThenKept) {
     director->getOpenGLView()->setFrameSize(2160, 1080);
     EXPECT_EQ(VisibleRect::getVisibleHeight(), 720);
     EXPECT_EQ(VisibleRect::getVisibleWidth(), 1280);
-    VisibleRect::resetForTesting();
+    VisibleRect::reset();
     eng::Director::reset();
 }
 

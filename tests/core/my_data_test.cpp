@@ -18,11 +18,13 @@ protected:
         eng::FileUtils::getInstance()->setResourceRoot(root);
         eng::FileUtils::getInstance()->setSearchPaths({"res"});
         data = MyData::getInstance();
-        data->resetForTesting();
-        SaveLoadData::resetForTesting();
+        MyData::destroyInstance();
+        data = MyData::getInstance();
+        SaveLoadData::reset();
     }
     void TearDown() override {
-        data->resetForTesting();
+        MyData::destroyInstance();
+        data = MyData::getInstance();
         std::filesystem::remove_all(root);
     }
     void put(const std::string& name, const std::string& json) {
@@ -79,7 +81,8 @@ TEST_F(MyDataTest, EmptyOrBrokenFilesAreReadAgainFilledTablesAreNot) {
 
     const char* broken[] = {"{\"key\":\"x\"}", "[{\"key\":\"x\"},]", "", "nonsense", "[1,2,3]"};
     for (const char* text : broken) {
-        data->resetForTesting();
+        MyData::destroyInstance();
+        data = MyData::getInstance();
         put("todayTask.json", text);
         data->loadDataTodayTask();
         EXPECT_TRUE(data->todayTasks.empty()) << text;

@@ -33,8 +33,8 @@ protected:
         for (const char* sheet : {"res/shop_icon.plist", "res/game_obj_icon.plist", "res/eff_blood.plist"}) {
             eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         }
-        SaveLoadData::resetForTesting();
-        MyData::getInstance()->resetForTesting();
+        SaveLoadData::reset();
+        MyData::destroyInstance();
         MyData::getInstance()->load();
         MyData::getInstance()->loadDataCharacterUpgrade();
     }
@@ -260,7 +260,7 @@ TEST_F(ResourcePack, MapsLoadAndTheirConversationKeysExist) {
             EXPECT_NE(MyData::getInstance()->getDataConversationDefault(key), nullptr) << file << ": " << key;
         }
     }
-    SaveLoadData::resetForTesting();
+    SaveLoadData::reset();
     EXPECT_TRUE(eng::FileUtils::getInstance()->isFileExist("complete_meno/meno2.json"));
 }
 

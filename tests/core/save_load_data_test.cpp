@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override {
         coretest::useWritableFolder(folder);
-        SaveXml::resetForTesting();
+        SaveXml::destroyInstance();
         std::filesystem::remove_all(folder);
     }
     std::map<std::string, std::string> fileEntries() const { return SaveXml::LoadAll(); }
@@ -172,7 +172,7 @@ TEST_F(SaveLoadDataTest, EmptyTextAfterBeingStoredIsWrittenAndReadsAsAbsent) {
     SaveLoadData::saveWeaponSelect(2, "");
     SaveLoadData::saveAll();
     EXPECT_EQ(fileEntries().at("con_me_thang_nao_hack_game_tao_2"), RkUtils::getInstance()->compress(""));
-    SaveLoadData::resetForTesting();
+    SaveLoadData::reset();
     SaveLoadData::LoadAll();
     EXPECT_EQ(SaveLoadData::loadWeaponSelected(2, "none"), "none");
 }
@@ -228,7 +228,7 @@ TEST_F(SaveLoadDataTest, UnstorableKeyIsLeftOutAndTheRestIsSaved) {
     SaveLoadData::saveAll();
     EXPECT_TRUE(SaveLoadData::isUnsaved("pg_item_bad key"));
     EXPECT_FALSE(SaveLoadData::isUnsaved("pg_item_good_key"));
-    SaveLoadData::resetForTesting();
+    SaveLoadData::reset();
     SaveLoadData::LoadAll();
     EXPECT_EQ(SaveLoadData::loadItem("good_key", 0), 2);
     EXPECT_EQ(SaveLoadData::loadItem("bad key", 0), 0);
@@ -324,7 +324,7 @@ TEST_F(SaveLoadDataTest, TruncatedFileIsKeptAsideAndTheGameStartsFresh) {
         if (SaveLoadData::loadTotalCoin(-1) != -1) return 1;
         SaveLoadData::saveTotalCoin(3);
         SaveLoadData::saveAll();
-        SaveLoadData::resetForTesting();
+        SaveLoadData::reset();
         SaveLoadData::LoadAll();
         return SaveLoadData::loadTotalCoin(0) == 3 ? 0 : 2;
     });
@@ -364,7 +364,7 @@ TEST_F(SaveLoadDataTest, DiskFullDuringASaveKeepsTheOldFileAndRetries) {
         if (!SaveLoadData::isUnsaved("pg_coin") || !SaveLoadData::isUnsaved("filler_49")) return 3;
         if (!coretest::limitFileSize(RLIM_INFINITY)) return 11;
         SaveLoadData::saveAll();
-        SaveLoadData::resetForTesting();
+        SaveLoadData::reset();
         SaveLoadData::LoadAll();
         return SaveLoadData::loadTotalCoin(0) == 2 && SaveLoadData::loadInteger("filler_49", 0) == 49 ? 0 : 4;
     });
@@ -387,7 +387,7 @@ TEST_F(SaveLoadDataTest, ResetThatCannotBeWrittenIsFinishedByTheNextSave) {
         SaveLoadData::saveAll();
         if (!coretest::limitFileSize(RLIM_INFINITY)) return 11;
         SaveLoadData::saveAll();
-        SaveLoadData::resetForTesting();
+        SaveLoadData::reset();
         SaveLoadData::LoadAll();
         if (SaveLoadData::loadTotalCoin(-1) != -1 || SaveLoadData::loadItem("boost_car", -1) != -1) return 2;
         return SaveLoadData::loadTotalMoney(0) == 3 ? 0 : 3;
@@ -402,7 +402,7 @@ TEST_F(SaveLoadDataTest, ResetKeysSetAgainAfterTheResetAreSavedNormally) {
     SaveLoadData::resetAllSource();
     SaveLoadData::saveTotalCoin(7);
     SaveLoadData::saveAll();
-    SaveLoadData::resetForTesting();
+    SaveLoadData::reset();
     SaveLoadData::LoadAll();
     EXPECT_EQ(SaveLoadData::loadTotalCoin(0), 7);
 }

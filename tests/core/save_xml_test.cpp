@@ -20,7 +20,7 @@ protected:
         path = folder + "com_ra_vav.xml";
     }
     void TearDown() override {
-        SaveXml::resetForTesting();
+        SaveXml::destroyInstance();
         std::filesystem::remove_all(folder);
     }
     std::string fileText() const { return coretest::readFile(path); }
@@ -143,7 +143,7 @@ TEST_F(SaveXmlTest, UnparseableFilesAreMovedAsideAndSavingWorksAgain) {
     const std::string damaged[] = {full.substr(0, full.size() / 2), "", std::string(kDeclaration),
                                    "<ra_vav><-bad>1</-bad></ra_vav>", "not xml at all"};
     for (const std::string& text : damaged) {
-        SaveXml::resetForTesting();
+        SaveXml::destroyInstance();
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         coretest::writeFile(path, text);
@@ -190,7 +190,7 @@ TEST(SaveXmlFolder, NoInstanceWhenTheFileCannotBeCreated) {
     coretest::useWritableFolder(base + "afile/sub/");
     EXPECT_EQ(SaveXml::getInstance(), nullptr);
     EXPECT_TRUE(SaveXml::LoadAll().empty());
-    SaveXml::resetForTesting();
+    SaveXml::destroyInstance();
     std::filesystem::remove_all(base);
 }
 

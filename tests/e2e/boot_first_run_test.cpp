@@ -1,7 +1,10 @@
 // A headless first boot from an empty writable folder, frame by frame, up to the story of a fresh start.
 #include <fstream>
 
+#include "core/Factory.h"
+#include "core/MyData.h"
 #include "e2e/boot_fixture.h"
+#include "engine/scene/TransitionFade.h"
 #include "screens/LayerMenu.h"
 #include "screens/LayerStory.h"
 #include "services/RkUtils.h"
@@ -72,11 +75,16 @@ TEST_F(BootFirstRun, LoadsOneStepPerFrameAndOpensTheStory) {
     EXPECT_EQ(driver.getFramesStepped(), kMapsFrame);
     EXPECT_TRUE(LayerWelcome::hasLoadedBootData());
     EXPECT_EQ(loadType, LayerWelcome::kLastStep);
-    for (const char* map : {"maps/map1.tmx", "maps/map2.tmx", "maps/map3.tmx"}) {
-        EXPECT_TRUE(factory->isTmxLoaded(map)) << map;
+    int level = 1;
+    for (; eng::FileUtils::getInstance()->isFileExist("maps/map" + std::to_string(level) + ".tmx"); ++level) {
+        EXPECT_TRUE(factory->isTmxLoaded("maps/map" + std::to_string(level) + ".tmx")) << level;
     }
-    EXPECT_FALSE(factory->isTmxLoaded("maps/map4.tmx"));
+    EXPECT_GE(level, 4) << "the pack has at least three levels";
+    EXPECT_FALSE(factory->isTmxLoaded("maps/map" + std::to_string(level) + ".tmx"));
     EXPECT_FALSE(factory->isTmxLoaded("maps/map3_1.tmx"));
+    // The first missing map ends the list quietly; the count is told.
+    EXPECT_TRUE(eng::LogRecord::contains("boot: " + std::to_string(level - 1) + " level maps cached"));
+    EXPECT_FALSE(eng::LogRecord::contains("map" + std::to_string(level) + ".tmx"));
 
     driver.step(kWaitFrames - 1);  // the wait: not yet above one second
     EXPECT_EQ(welcome->getNumberOfRunningActions(), 0u);

@@ -1,7 +1,11 @@
 // Later boots: with a completed level, with the story already seen, after a data reset; the start-up itself.
 #include <fstream>
 
+#include "core/MyData.h"
+#include "core/Sound.h"
 #include "e2e/boot_fixture.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/TextureArchive.h"
 #include "screens/LayerMenu.h"
 #include "screens/LayerStory.h"

@@ -1,4 +1,4 @@
-// The runner's picture options: parsing and the pictures written after chosen frames and at the end.
+// The runner's pictures written after chosen frames and at the end (the options: tests/e2e).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -41,42 +41,16 @@ protected:
     std::vector<std::string> files;
 };
 
-TEST_F(ShotsTest, TakesItsOptionsAndLeavesTheRest) {
-    std::vector<std::string> args = {"--frames",  "10",          "--shot", "end.png",
-                                     "--shot-at", "3:three.png", "--quiet"};
-    std::string error;
-    ASSERT_TRUE(Shots::instance().takeOptions(args, error)) << error;
-    EXPECT_EQ(args, (std::vector<std::string>{"--frames", "10", "--quiet"}));
-    EXPECT_FALSE(Shots::instance().empty());
-
-    const std::vector<std::vector<std::string>> bad = {
-        {"--shot"},
-        {"--shot", "end.jpg"},
-        {"--shot-at", "three.png"},
-        {"--shot-at", "0:zero.png"},
-        {"--shot-at", "-1:minus.png"},
-        {"--shot-at", "x:bad.png"},
-        {"--shot-at", "3:"},
-        {"--shot-at", "99999999999999999999:huge.png"},
-    };
-    for (std::vector<std::string> b : bad) {
-        const std::vector<std::string> before = b;
-        error.clear();
-        EXPECT_FALSE(Shots::instance().takeOptions(b, error)) << before[0];
-        EXPECT_FALSE(error.empty());
-        EXPECT_EQ(b, before);
-    }
-}
-
 TEST_F(ShotsTest, WritesPicturesAfterTheirFramesAndAtTheEnd) {
     Scene* scene = Scene::create();
     LayerColor* layer = LayerColor::create(Color4B(255, 0, 0, 255), 1280, 720);
     scene->addChild(layer);
     Director::getInstance()->runWithScene(scene);
     const std::string second = file("second.png"), end = file("end.png");
-    std::vector<std::string> args = {"--shot-at", "2:" + second, "--shot", end};
-    std::string error;
-    ASSERT_TRUE(Shots::instance().takeOptions(args, error)) << error;
+    RunnerOptions options;
+    options.shotsAt = {{2, second}};
+    options.shots = {end};
+    Shots::instance().configure(options);
     Shots::instance().install();
     Director::getInstance()->mainLoop(1.0f / 60);
     EXPECT_FALSE(exists(second));
@@ -102,9 +76,9 @@ TEST_F(ShotsTest, CountsPicturesThatCannotBeWritten) {
     std::FILE* f = std::fopen(blocker.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
-    std::vector<std::string> args = {"--shot", blocker + "/end.png"};
-    std::string error;
-    ASSERT_TRUE(Shots::instance().takeOptions(args, error));
+    RunnerOptions options;
+    options.shots = {blocker + "/end.png"};
+    Shots::instance().configure(options);
     Shots::instance().finish();
     EXPECT_EQ(Shots::instance().getFailures(), 1);
 }

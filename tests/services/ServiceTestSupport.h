@@ -15,6 +15,7 @@
 #include "host/SimulatedHost.h"
 #include "services/Config.h"
 #include "services/MessageBridge.h"
+#include "services/ServiceState.h"
 
 class ServiceTest : public ::testing::Test {
 protected:
@@ -28,14 +29,14 @@ protected:
         eng::UserDefault::destroyInstance();
         eng::LogRecord::setEcho(false);
         eng::LogRecord::clear();
-        Config::restoreBuildValues();
+        // Every test starts as a new process would: fresh services, build settings, no handlers.
+        ServiceState::forgetAll();
         host::SimulatedHost::install();
-        MessageBridge::reset();
     }
 
     void TearDown() override {
         host::SimulatedHost::uninstall();
-        MessageBridge::reset();
+        ServiceState::forgetAll();
         eng::MainQueue::clear();
         eng::UserDefault::destroyInstance();
         std::filesystem::remove_all(_dir);

@@ -18,14 +18,21 @@ using Names = std::vector<std::string>;
 
 class AdsTest : public ServiceTest {
 protected:
-    // The first use announces the ids; the tests look at what follows.
+    void SetUp() override {
+        ServiceTest::SetUp();
+        current() = nullptr;
+    }
+    // The first use in a test announces the ids; the tests look at what follows.
     static RkAdsManager* ads() {
-        static RkAdsManager* instance = [] {
-            RkAdsManager* created = RkAdsManager::getInstance();
+        if (!current()) {
+            current() = RkAdsManager::getInstance();
             host::SimulatedHost::clearMessages();
-            return created;
-        }();
-        return instance;
+        }
+        return current();
+    }
+    static RkAdsManager*& current() {
+        static RkAdsManager* manager = nullptr;
+        return manager;
     }
 };
 

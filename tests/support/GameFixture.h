@@ -35,11 +35,14 @@ protected:
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         writable = std::string(pattern) + "/";
         eng::LogRecord::setEcho(false);
+        eng::LogRecord::clear();
         newProcess();
         eng::FileUtils* files = eng::FileUtils::getInstance();
         files->setResourceRoot(DEADHOLM_RESOURCES_DIR);
         files->setWritablePath(writable);
         host::SimulatedHost::install();
+        // The host answers at the end of every frame the driver steps, as the runner has it do.
+        eng::TestDriver::setAfterFrame([] { host::SimulatedHost::tick(); });
         eng::TestDriver::pinClock(kPinnedEpoch);
         eng::TestDriver::pinRandomSeed(kPinnedSeed);
     }
@@ -47,6 +50,7 @@ protected:
     void TearDown() override {
         eng::Director::reset();
         app.reset();
+        eng::TestDriver::setAfterFrame(nullptr);
         host::SimulatedHost::uninstall();
         ProcessState::forgetAll();
         eng::TestDriver::unpinClock();
@@ -87,8 +91,8 @@ protected:
         SaveLoadData::LoadAll();
         fill();
         SaveLoadData::saveAll();
-        SaveXml::resetForTesting();
-        SaveLoadData::resetForTesting();
+        SaveXml::destroyInstance();
+        SaveLoadData::reset();
     }
 
     void frames(int n) { driver.step(n); }
