@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
@@ -191,22 +192,59 @@ XMLElement* findEntry(XMLElement* root, const std::string& key) {
     return nullptr;
 }
 
-// The first element of the key gets the text; later elements of the same key are removed, so that the
-// reader, which keeps the last one, sees what was written.
-void setEntry(XMLDocument& doc, XMLElement* root, const std::string& key, const std::string& value) {
-    XMLElement* entry = findEntry(root, key);
-    if (!entry) {
-        entry = doc.NewElement(key.c_str());
-        root->InsertEndChild(entry);
+// The root's entries by name, indexed once per write so that a write of n keys into a file of m entries
+// takes O(n + m) rather than O(n × m) look-ups. A name may appear more than once in a file written by
+// hand or by an older build; the index keeps every element of a name in file order.
+class EntryIndex {
+public:
+    EntryIndex(XMLDocument& doc, XMLElement* root) : _doc(doc), _root(root) {
+        for (XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
+            Slot& slot = _slots[e->Name()];
+            if (slot.first)
+                slot.later.push_back(e);
+            else
+                slot.first = e;
+        }
     }
-    entry->DeleteChildren();
-    entry->InsertEndChild(doc.NewText(value.c_str()));
-    for (XMLElement* e = entry->NextSiblingElement(); e;) {
-        XMLElement* next = e->NextSiblingElement();
-        if (key == e->Name()) root->DeleteChild(e);
-        e = next;
+
+    // The first element of the key gets the text (a new element at the end when there is none); later
+    // elements of the same key are removed, so that the reader, which keeps the last one, sees what was
+    // written.
+    void set(const std::string& key, const std::string& value) {
+        Slot& slot = _slots[key];
+        if (!slot.first) {
+            slot.first = _doc.NewElement(key.c_str());
+            _root->InsertEndChild(slot.first);
+        }
+        slot.first->DeleteChildren();
+        slot.first->InsertEndChild(_doc.NewText(value.c_str()));
+        dropLater(slot);
     }
-}
+
+    // Removes every element of the key; true when there was one.
+    bool remove(const std::string& key) {
+        auto it = _slots.find(key);
+        if (it == _slots.end() || !it->second.first) return false;
+        dropLater(it->second);
+        _root->DeleteChild(it->second.first);
+        _slots.erase(it);
+        return true;
+    }
+
+private:
+    struct Slot {
+        XMLElement* first = nullptr;
+        std::vector<XMLElement*> later;
+    };
+    void dropLater(Slot& slot) {
+        for (XMLElement* e : slot.later) _root->DeleteChild(e);
+        slot.later.clear();
+    }
+
+    XMLDocument& _doc;
+    XMLElement* _root;
+    std::unordered_map<std::string, Slot> _slots;
+};
 
 // Parses the file into the caller's document and gives the key's first element (null when the file, its
 // root or the element is missing); root is set to the root element when there is one.
@@ -243,7 +281,8 @@ bool writeEntries(const SaveXml::Entries& entries, std::vector<std::string>* ref
     if (accepted.empty()) return true;
     XMLDocument doc;
     if (!loadForWrite(doc)) return false;
-    for (const auto& entry : accepted) setEntry(doc, doc.RootElement(), entry.first, entry.second);
+    EntryIndex index(doc, doc.RootElement());
+    for (const auto& entry : accepted) index.set(entry.first, entry.second);
     return saveDocument(doc);
 }
 
@@ -398,12 +437,9 @@ bool SaveXml::deleteValuesForKeys(const std::vector<std::string>& keys) {
         return saveDocument(doc);
     }
     bool removed = false;
-    XMLElement* root = doc.RootElement();
+    EntryIndex index(doc, doc.RootElement());
     for (const std::string& key : keys) {
-        while (XMLElement* entry = key.empty() ? nullptr : findEntry(root, key)) {
-            root->DeleteChild(entry);
-            removed = true;
-        }
+        if (!key.empty() && index.remove(key)) removed = true;
     }
     if (!removed) return true;
     bool saved = saveDocument(doc);

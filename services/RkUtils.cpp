@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 
 #include "engine/base/Base64.h"
@@ -57,6 +58,53 @@ int runStream(z_stream& stream, const std::string& input, std::string& out, std:
         out.append(chunk, sizeof chunk - stream.avail_out);
     } while (result == Z_OK && out.size() <= limit);
     return result;
+}
+
+// One deflate stream serves every compression. deflateReset keeps the stream's level and its buffers
+// (about 256 KB at level 9), which deflateInit would allocate and clear again for every value, and gives
+// the same bytes as a fresh stream. Compressions from several threads take turns.
+class Deflater {
+public:
+    ~Deflater() {
+        if (_ready) deflateEnd(&_stream);
+    }
+
+    std::string compress(const std::string& text, int level) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_ready && (_level != level || deflateReset(&_stream) != Z_OK)) close();
+        if (!_ready) {
+            _stream = z_stream{};
+            if (deflateInit(&_stream, level) != Z_OK)
+                throw std::runtime_error("deflateInit failed while compressing.");
+            _ready = true;
+            _level = level;
+        }
+        std::string out;
+        const int result = runStream(_stream, text, out, std::numeric_limits<std::size_t>::max(),
+                                     [](z_stream* s) { return deflate(s, Z_FINISH); });
+        if (result != Z_STREAM_END) {
+            const std::string message = _stream.msg ? _stream.msg : "";
+            close();  // a stream that failed is not reused
+            throw std::runtime_error(zlibError(result, message.c_str()));
+        }
+        return out;
+    }
+
+private:
+    void close() {
+        deflateEnd(&_stream);
+        _ready = false;
+    }
+
+    std::mutex _mutex;
+    z_stream _stream{};
+    bool _ready = false;
+    int _level = 0;
+};
+
+Deflater& deflater() {
+    static Deflater instance;
+    return instance;
 }
 
 }  // namespace
@@ -134,16 +182,7 @@ std::string RkUtils::zLib_compress_string(const std::string& text, int level) {
     // zlib counts in 32 bits; a longer text would be cut silently, so it is a failure instead.
     if (text.size() > std::numeric_limits<uInt>::max())
         throw std::runtime_error(zlibError(Z_BUF_ERROR, "input too long"));
-    z_stream stream{};
-    if (deflateInit(&stream, level) != Z_OK)
-        throw std::runtime_error("deflateInit failed while compressing.");
-    std::string out;
-    const int result = runStream(stream, text, out, std::numeric_limits<std::size_t>::max(),
-                                 [](z_stream* s) { return deflate(s, Z_FINISH); });
-    std::string message = stream.msg ? stream.msg : "";
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END) throw std::runtime_error(zlibError(result, message.c_str()));
-    return out;
+    return deflater().compress(text, level);
 }
 
 std::string RkUtils::zLib_decompress_string(const std::string& bytes) {
