@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "battle/ControlNode.h"
@@ -30,14 +31,18 @@ protected:
 
     // Boots the game, saves the loadout, builds the level's battle as the briefing's go button does and
     // steps through the fade; play runs when this returns (the sample maps 4 and 11 place the hero).
-    void startBattle(int levelId, const Loadout& loadout) {
+    // `shape` may change the level's records before the battle is staged from them.
+    void startBattle(int levelId, const Loadout& loadout,
+                     const std::function<void(Level*)>& shape = nullptr) {
         bootGame();
         SaveLoadData::saveWeaponSelect(1, loadout.guns);
         SaveLoadData::saveWeaponSelect(2, loadout.melees);
         SaveLoadData::saveBoostSelect(loadout.boosts);
         layer = LayerGamePlay::create();
         ASSERT_NE(layer, nullptr);
-        layer->newGame(Level::create(levelId), false);
+        Level* level = Level::create(levelId);
+        if (shape) shape(level);
+        layer->newGame(level, false);
         layer->replaceScene();
         layer->start();
         frames(30);
@@ -47,6 +52,9 @@ protected:
         eng::AudioEngine::clearCalls();
     }
     void startBattle(int levelId) { startBattle(levelId, Loadout()); }
+    void startBattle(int levelId, const std::function<void(Level*)>& shape) {
+        startBattle(levelId, Loadout(), shape);
+    }
 
     MainGame* game() const { return layer ? layer->game : nullptr; }
     Player* hero() const { return game() ? game()->player : nullptr; }
