@@ -60,11 +60,12 @@ int runStream(z_stream& stream, const std::string& input, std::string& out, std:
     return result;
 }
 
-// One deflate stream serves every compression. deflateReset keeps the stream's level and its buffers
-// (about 256 KB at level 9), which deflateInit would allocate and clear again for every value, and gives
-// the same bytes as a fresh stream. Compressions from several threads take turns.
+// A reused deflate stream: deflateReset keeps the stream's level and buffers (about 256 KB at level 9),
+// which deflateInit would allocate and clear again for every value, and gives the same bytes as a fresh
+// stream. Compressions from several threads take turns.
 class Deflater {
 public:
+    explicit Deflater(int memLevel) : _memLevel(memLevel) {}
     ~Deflater() {
         if (_ready) deflateEnd(&_stream);
     }
@@ -74,7 +75,7 @@ public:
         if (_ready && (_level != level || deflateReset(&_stream) != Z_OK)) close();
         if (!_ready) {
             _stream = z_stream{};
-            if (deflateInit(&_stream, level) != Z_OK)
+            if (deflateInit2(&_stream, level, Z_DEFLATED, MAX_WBITS, _memLevel, Z_DEFAULT_STRATEGY) != Z_OK)
                 throw std::runtime_error("deflateInit failed while compressing.");
             _ready = true;
             _level = level;
@@ -96,15 +97,27 @@ private:
         _ready = false;
     }
 
+    const int _memLevel;
     std::mutex _mutex;
     z_stream _stream{};
     bool _ready = false;
     int _level = 0;
 };
 
-Deflater& deflater() {
-    static Deflater instance;
-    return instance;
+// Stored values are mostly a few bytes, and a reset clears the stream's hash table: 64 KB at zlib's
+// default memory level 8, 4 KB at level 4. For a text of up to kShortText bytes at level 9 the smaller
+// table gives the very same bytes: hash collisions only add candidates that are compared and rejected,
+// every earlier position of the text is still visited (level 9 walks at least 1024 chain entries, and
+// distances stay far below the window), and the whole text fits one block of either stream's symbol
+// buffer (1023 and 16383 symbols). Other texts and levels take the default stream.
+constexpr std::size_t kShortText = 512;
+constexpr int kShortMemLevel = 4;
+constexpr int kDefaultMemLevel = 8;
+
+std::string deflateText(const std::string& text, int level) {
+    static Deflater standard(kDefaultMemLevel), compact(kShortMemLevel);
+    if (level == Z_BEST_COMPRESSION && text.size() <= kShortText) return compact.compress(text, level);
+    return standard.compress(text, level);
 }
 
 }  // namespace
@@ -182,7 +195,7 @@ std::string RkUtils::zLib_compress_string(const std::string& text, int level) {
     // zlib counts in 32 bits; a longer text would be cut silently, so it is a failure instead.
     if (text.size() > std::numeric_limits<uInt>::max())
         throw std::runtime_error(zlibError(Z_BUF_ERROR, "input too long"));
-    return deflater().compress(text, level);
+    return deflateText(text, level);
 }
 
 std::string RkUtils::zLib_decompress_string(const std::string& bytes) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -51,6 +52,32 @@ TEST(CompressionStream, EveryValueGetsTheBytesOfAFreshStream) {
         }
         // A failed compression leaves nothing behind for the next one.
         EXPECT_THROW(utils->zLib_compress_string("abc", 42), std::runtime_error);
+    }
+}
+
+TEST(CompressionStream, ShortTextsOfEveryLengthGetTheBytesOfTheDefaultStream) {
+    // Short values are where matches, hash collisions and block ends could make the compact stream differ:
+    // texts up to and past its length limit, from alphabets small enough to repeat.
+    std::mt19937 random(5);
+    RkUtils* utils = RkUtils::getInstance();
+    for (int length = 0; length <= 600; ++length) {
+        for (int alphabet : {2, 5, 40, 256}) {
+            std::string text;
+            for (int i = 0; i < length; ++i) {
+                if (alphabet < 256 && i >= 8 && random() % 4 == 0) {  // copy an earlier piece, near or far
+                    const int from = static_cast<int>(random() % (i - 3));
+                    const int span = std::min<int>(3 + random() % 40, length - i);
+                    for (int k = 0; k < span; ++k, ++i) text += text[from + k];
+                    --i;
+                } else {
+                    text += static_cast<char>('a' + random() % alphabet);
+                }
+            }
+            text.resize(length);
+            ASSERT_EQ(utils->zLib_compress_string(text, Z_BEST_COMPRESSION),
+                      freshDeflate(text, Z_BEST_COMPRESSION))
+                << length << " bytes from " << alphabet << " symbols";
+        }
     }
 }
 
