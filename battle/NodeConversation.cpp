@@ -204,6 +204,8 @@ void NodeConversation::addButton() {
     for (const auto& [name, properties] : current->buttons) {
         auto* button = dynamic_cast<eng::ui::Button*>(buttonTemplate->clone());
         if (!button) continue;
+        // The layout keeps its template hidden; the copies show.
+        button->setVisible(true);
         buttonBoard->addChild(button);
         button->setUserObject(eng::BoxedString::create(name));
         button->addTouchEventListener(

@@ -1,6 +1,6 @@
 """The street's world: the road crack a zombie rises from, the item icons that the sample levels' houses
-reveal (a second rescued person, a boost kit, a gun, bullets and a plank of wood), and the two avatars of
-the sample conversations are the main script's."""
+reveal (a second rescued person, a boost kit, a gun and a plank of wood), and the conversation box laid out
+from the middle of the screen's bottom edge, where the box places its layout."""
 
 
 def item_icon(d, name, frame):
@@ -15,6 +15,16 @@ def files(d):
              d.N("show_up_road", d.spr("crack", "blood_splat.png", color=[60, 50, 40], scale=[1.2, 0.3])),
              d.timeline([("show", 0, 20)], [d.track("crack", "scale", [(0, [0.4, 0.2]), (20, [1.4, 0.3])]),
                                             d.track("crack", "opacity", [(0, 255), (20, 0)])]))
+    # The box's board stands 110 above the bottom middle; record buttons go into "boardButton" below the
+    # text, and the hidden "button" is the template they are copied from.
+    d.define("node_conversation.csb", d.N(
+        "node_conversation",
+        d.N("board", d.spr("frame", "hud_board.png", scale=[4, 2.5]),
+            d.N("boardButton", position=[0, -60]),
+            d.txt("textHaveAvatar", "", position=[60, 0], areaSize=[800, 100]),
+            d.txt("textNoHaveAvatar", "", areaSize=[1000, 100]),
+            d.N("avatarNode", position=[-480, 0]), position=[0, 110]),
+        d.btn("button", title="OK", visible=False)), bare=True)
     for name, frame in (("icon_people_2", "item_people.png"), ("icon_boost_health", "icon_boost_health.png"),
                         ("icon_shotgun", "icon_shotgun.png"), ("icon_wood", "gift_1.png")):
         item_icon(d, name, frame)
