@@ -1,12 +1,9 @@
 // Runs the game (or, until one is registered, an empty scene) headless for a number of frames.
 #include "app/GameRunner.h"
 
-#include <cxxabi.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <typeinfo>
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
@@ -14,6 +11,7 @@
 #include "engine/platform/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/SceneDescription.h"
 #include "engine/testing/TestDriver.h"
 #include "host/HostScript.h"
 
@@ -27,29 +25,6 @@ ApplicationFactory& factory() {
 std::function<void()>& afterFrame() {
     static std::function<void()> f;
     return f;
-}
-
-std::string className(const eng::Node& node) {
-    const char* mangled = typeid(node).name();
-    int status = 0;
-    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && plain ? plain : mangled;
-    std::free(plain);
-    return name;
-}
-
-// "Class [child, child]" of the running scene, or "(no scene)".
-std::string describeRunningScene() {
-    const eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    if (!scene) return "(no scene)";
-    std::string text = className(*scene) + " [";
-    bool first = true;
-    for (const eng::Node* child : scene->getChildren()) {
-        if (!first) text += ", ";
-        first = false;
-        text += child->getName().empty() ? className(*child) : child->getName();
-    }
-    return text + "]";
 }
 
 void startEmptyScene() {
@@ -100,7 +75,7 @@ int runGame(const RunnerOptions& options) {
         eng::Clock::advance(dt);
         director->mainLoop(dt);
         if (afterFrame()) afterFrame()();
-        const std::string now = describeRunningScene();
+        const std::string now = eng::describeRunningScene();
         if (now != shown && !options.quiet) {
             std::printf("frame %llu: %s\n", director->getTotalFrames(), now.c_str());
         }

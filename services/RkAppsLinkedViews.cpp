@@ -112,12 +112,14 @@ std::string shortName(const std::string& name) {
     return characters >= kNameLimit ? name + "..." : name;
 }
 
-// A tap acts when the touch ends; with feedback, the tinted node greys while pressed.
+// A tap acts when the touch ends; with feedback, the tinted node greys while pressed: from the touch's
+// beginning, through any moves, to its end or cancellation.
 void onTap(Widget* widget, std::function<void()> action, eng::Node* tinted = nullptr) {
     if (!widget) return;
     widget->setTouchEnabled(true);
     widget->addTouchEventListener([action, tinted](eng::Ref*, TouchEventType type) {
-        if (tinted) tinted->setColor(type == TouchEventType::BEGAN ? kPressed : kReleased);
+        if (tinted && type != TouchEventType::MOVED)
+            tinted->setColor(type == TouchEventType::BEGAN ? kPressed : kReleased);
         if (type == TouchEventType::ENDED) action();
     });
 }

@@ -149,6 +149,28 @@ TEST_F(FactoryTest, TiledMapsAreSharedAndParsedOnce) {
     EXPECT_NE(factory->getTmx("maps/none.tmx"), nullptr);
 }
 
+TEST_F(FactoryTest, AReplacedMapLivesToTheFrameEndAndThenOnlyForWhoeverKeptIt) {
+    ASSERT_TRUE(factory->addTmx("maps/map1.tmx"));
+    eng::TMXTiledMap* first = factory->getTmx("maps/map1.tmx");
+    eng::AutoreleasePool::getInstance()->clear();
+    first->retain();  // a caller that keeps it
+    EXPECT_EQ(first->getReferenceCount(), 2u);
+    ASSERT_TRUE(factory->addTmx("maps/map1.tmx"));
+    eng::TMXTiledMap* second = factory->getTmx("maps/map1.tmx");
+    EXPECT_NE(second, first);
+    EXPECT_EQ(first->getReferenceCount(), 2u) << "still safe to use in this frame";
+    eng::AutoreleasePool::getInstance()->clear();
+    EXPECT_EQ(first->getReferenceCount(), 1u) << "the cache no longer holds the replaced map";
+    first->release();
+
+    // Dropping the cache lets go of the maps it keeps.
+    second->retain();
+    EXPECT_EQ(second->getReferenceCount(), 2u);
+    Factory::destroyInstance();
+    EXPECT_EQ(second->getReferenceCount(), 1u);
+    second->release();
+}
+
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {

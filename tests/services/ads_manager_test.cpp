@@ -48,6 +48,21 @@ TEST_F(AdsTest, TheFirstUseAnnouncesTheSevenIds) {
     EXPECT_EQ(texts().size(), 1u);
 }
 
+TEST_F(AdsTest, AfterDestroyInstanceTheNextUseReadsTheSettingsAndAnnouncesAgain) {
+    RkAdsManager::getInstance();
+    RkAdsManager::destroyInstance();
+    Config::ADMOB_BANNER_ID = "banner-after-reset";
+    RkAdsManager::getInstance();
+    ASSERT_EQ(SimulatedHost::countMessages("setUpAdsNetworkId"), 2u);
+    EXPECT_EQ(lastParams("setUpAdsNetworkId").at("AdmobBannerId").asString(), "banner-after-reset");
+    // A reply that comes after the reset reaches the new instance.
+    int closed = 0;
+    RkAdsManager::getInstance()->showInterstitial([&closed] { ++closed; });
+    SimulatedHost::reply("interstitialDidDismissScreenComplete");
+    frames(1);
+    EXPECT_EQ(closed, 1);
+}
+
 TEST_F(AdsTest, BannersAndInterstitialsUseTheFirstNetwork) {
     EXPECT_TRUE(ads()->isUseAdmob());
     ads()->setBannerVisible(true);

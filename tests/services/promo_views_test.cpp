@@ -341,6 +341,30 @@ TEST_F(PromoViewsTest, RewardGridShowsTheStateAndPaysFromTheIcon) {
     EXPECT_EQ(child(installed, "image")->getColor(), eng::Color3B(255, 255, 255)) << "released tint";
 }
 
+TEST_F(PromoViewsTest, APressedIconStaysGreyThroughMovesUntilTheTouchEndsOrIsCancelled) {
+    load({app("a.one", "One"), app("a.two", "Two")});
+    const eng::Color3B grey(100, 100, 100), white(255, 255, 255);
+    for (bool cancel : {false, true}) {
+        eng::Node* root = promo()->getMoreGamePageViewReward();
+        show(root);
+        eng::Node* image = child(pagesOf(root)->getItem(0)->getChildren().at(0), "image");
+        const eng::Vec2 at = eng::TestDriver::worldCentre(image);
+        driver.touchBegan(at);
+        driver.step();
+        EXPECT_EQ(image->getColor(), grey) << cancel;
+        driver.touchMoved(at + eng::Vec2(4, 3));
+        driver.step();
+        EXPECT_EQ(image->getColor(), grey) << "a small move keeps it pressed; cancel " << cancel;
+        if (cancel)
+            driver.touchCancelled(at + eng::Vec2(4, 3));
+        else
+            driver.touchEnded(at + eng::Vec2(4, 3));
+        driver.step();
+        EXPECT_EQ(image->getColor(), white) << cancel;
+        root->removeFromParent();
+    }
+}
+
 TEST_F(PromoViewsTest, PopupCloseRunsOnCloseOnceAndRemovesThePopup) {
     load({app("a.one", "One")});
     promo()->description = "Install and earn";

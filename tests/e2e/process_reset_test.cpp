@@ -1,0 +1,52 @@
+// One process, many games: the fixture's host answers at every step, and every new process starts afresh.
+#include <string>
+
+#include "core/Factory.h"
+#include "core/MyData.h"
+#include "services/Config.h"
+#include "services/MessageBridge.h"
+#include "services/RkAdsManager.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+class ProcessResetTest : public testsupport::GameFixture {};
+
+// The host's tick belongs to the frame loop, not to a draw hook that a director reset forgets.
+TEST_F(ProcessResetTest, HostRepliesArriveAtTheEndOfTheirFrameAcrossDirectorResets) {
+    int pings = 0;
+    for (int round = 0; round < 2; ++round) {
+        newProcess();
+        startUp();
+        MessageBridge::addHandler("test", "ping", [&pings](eng::Node*, const eng::Value&) { ++pings; });
+        host::SimulatedHost::Timing timing;
+        timing.frames = 2;
+        host::SimulatedHost::reply("ping", eng::Value(), timing);
+        frames(1);
+        EXPECT_EQ(pings, round) << round;
+        frames(1);
+        EXPECT_EQ(pings, round + 1) << round;
+    }
+}
+
+// The ads manager reads its settings and announces its ids when it is made, so every boot of a new
+// process announces them again, and with the settings of that process.
+TEST_F(ProcessResetTest, EveryNewProcessStartsFromFreshStoresAndAnnouncesTheAdIds) {
+    bootGame();
+    EXPECT_EQ(host::SimulatedHost::countMessages("setUpAdsNetworkId"), 1u);
+    EXPECT_FALSE(MyData::getInstance()->weaponDefaults.empty());
+    EXPECT_TRUE(Factory::getInstance()->isTmxLoaded("maps/map1.tmx"));
+
+    newProcess();
+    EXPECT_TRUE(MyData::getInstance()->weaponDefaults.empty());
+    EXPECT_FALSE(Factory::getInstance()->isTmxLoaded("maps/map1.tmx"));
+    host::SimulatedHost::install();
+    Config::ADMOB_BANNER_ID = "second-process-banner";
+    bootGame();
+    ASSERT_EQ(host::SimulatedHost::countMessages("setUpAdsNetworkId"), 1u);
+    EXPECT_EQ(
+        host::SimulatedHost::lastParams("setUpAdsNetworkId").asValueMap().at("AdmobBannerId").asString(),
+        "second-process-banner");
+}
+
+}  // namespace
