@@ -78,6 +78,8 @@ int runGame(const RunnerOptions& options) {
         const std::string now = eng::describeRunningScene();
         if (now != shown && !options.quiet) {
             std::printf("frame %llu: %s\n", director->getTotalFrames(), now.c_str());
+            // In step with the log lines on standard error.
+            std::fflush(stdout);
         }
         shown = now;
     }
