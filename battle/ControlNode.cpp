@@ -339,42 +339,30 @@ void ControlNode::refreshBoostButton(eng::ui::Button* button, int owned) {
 // ---- button versions of the move areas -----------------------------------------------------------------
 
 void ControlNode::leftBtnCallBack(eng::Ref*, eng::ui::Widget::TouchEventType type) {
-    using Type = eng::ui::Widget::TouchEventType;
-    if (conversationHolds() || battleDecided() || (player && (player->jumping || player->finished))) return;
-    if (type == Type::MOVED) return;
-    const bool press = type == Type::BEGAN;
-    if (player && player->car && enabled) {
-        if (press) {
-            player->car->runLeft();
-        } else {
-            player->car->requestedSpeed = 0;
-        }
-        return;
-    }
-    if (press) {
-        walk(CONTROL_HELD_LEFT);
-    } else if (enabled) {
-        if (player) player->idel(false);
-    } else {
-        heldDirection = CONTROL_HELD_NONE;
-    }
+    sideButton(CONTROL_HELD_LEFT, type);
 }
 
 void ControlNode::rightBtnCallBack(eng::Ref*, eng::ui::Widget::TouchEventType type) {
+    sideButton(CONTROL_HELD_RIGHT, type);
+}
+
+void ControlNode::sideButton(int direction, eng::ui::Widget::TouchEventType type) {
     using Type = eng::ui::Widget::TouchEventType;
     if (conversationHolds() || battleDecided() || (player && (player->jumping || player->finished))) return;
     if (type == Type::MOVED) return;
     const bool press = type == Type::BEGAN;
     if (player && player->car && enabled) {
-        if (press) {
-            player->car->runRight();
-        } else {
+        if (!press) {
             player->car->requestedSpeed = 0;
+        } else if (direction == CONTROL_HELD_LEFT) {
+            player->car->runLeft();
+        } else {
+            player->car->runRight();
         }
         return;
     }
     if (press) {
-        walk(CONTROL_HELD_RIGHT);
+        walk(direction);
     } else if (enabled) {
         if (player) player->idel(false);
     } else {

@@ -100,6 +100,8 @@ private:
     bool attackRefused() const;
     bool battleDecided() const;
     void walk(int direction);
+    // The button form of a move area (direction 2 left, 3 right).
+    void sideButton(int direction, eng::ui::Widget::TouchEventType type);
     void showHand(eng::Node* target, const char* analyticsEvent);
     void refreshBoostButton(eng::ui::Button* button, int owned);
 

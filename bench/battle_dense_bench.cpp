@@ -75,6 +75,18 @@ public:
     void keepHeroAlive() {
         if (Player* hero = game()->player) hero->hp = hero->maxHp = 1e9f;
     }
+    // Steps the measured frames, keeping the hero alive; the mean number of zombies on the street.
+    double run(benchmark::State& state) {
+        double zombies = 0;
+        long frames = 0;
+        for (auto _ : state) {
+            keepHeroAlive();
+            driver.step();
+            zombies += static_cast<double>(game()->zombies.size());
+            ++frames;
+        }
+        return frames ? zombies / frames : 0;
+    }
     // Runs the spawner until the street holds its cap of zombies.
     void fill() {
         for (int n = 0; n < 6000 && game()->zombies.size() < kZombies; ++n) {
@@ -93,15 +105,7 @@ public:
 void BM_DenseStreetIdleHero(benchmark::State& state) {
     DenseBattle battle("0,colt");
     battle.fill();
-    double zombies = 0;
-    long frames = 0;
-    for (auto _ : state) {
-        battle.keepHeroAlive();
-        battle.driver.step();
-        zombies += static_cast<double>(battle.game()->zombies.size());
-        ++frames;
-    }
-    state.counters["zombies"] = frames ? zombies / frames : 0;
+    state.counters["zombies"] = battle.run(state);
 }
 BENCHMARK(BM_DenseStreetIdleHero)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
@@ -112,15 +116,7 @@ void BM_DenseStreetHeldFire(benchmark::State& state) {
     battle.game()->hud->setNumberBullet(1000000);
     ControlNode* controls = battle.layer->control;
     battle.driver.touchBegan(eng::TestDriver::worldCentre(controls->getFireButton()), 1);
-    double zombies = 0;
-    long frames = 0;
-    for (auto _ : state) {
-        battle.keepHeroAlive();
-        battle.driver.step();
-        zombies += static_cast<double>(battle.game()->zombies.size());
-        ++frames;
-    }
-    state.counters["zombies"] = frames ? zombies / frames : 0;
+    state.counters["zombies"] = battle.run(state);
     state.counters["kills"] = battle.game()->hud->killCount;
 }
 BENCHMARK(BM_DenseStreetHeldFire)->Unit(benchmark::kMicrosecond)->Iterations(6000);

@@ -14,12 +14,7 @@ using testsupport::CombatFixture;
 class CombatShootingTest : public CombatFixture {
 protected:
     void startWith(const std::string& guns, const std::string& melees = "0,katana") {
-        Loadout loadout;
-        loadout.guns = guns;
-        loadout.melees = melees;
-        startBattle(4, loadout);
-        stopSpawner();
-        hero()->hp = hero()->maxHp = 1e6f;
+        startArmed(guns, melees);
     }
     // Frames until the zombie's hit points drop (the frame count from now, 1 = the next frame), or -1.
     int framesUntilHurt(Enemy* zombie, int limit) {

@@ -56,6 +56,16 @@ protected:
         startBattle(levelId, Loadout(), shape);
     }
 
+    // Level 4 with the guns and melee weapons given, no spawns, and a hero who does not die.
+    void startArmed(const std::string& guns, const std::string& melees) {
+        Loadout loadout;
+        loadout.guns = guns;
+        loadout.melees = melees;
+        startBattle(4, loadout);
+        stopSpawner();
+        hero()->hp = hero()->maxHp = 1e6f;
+    }
+
     MainGame* game() const { return layer ? layer->game : nullptr; }
     Player* hero() const { return game() ? game()->player : nullptr; }
     Hud* hud() const { return layer ? layer->hud : nullptr; }
