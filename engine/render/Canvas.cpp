@@ -444,6 +444,8 @@ void Canvas::forEachSpan(const AffineTransform& toCanvas, const Rect& local, Spa
                 maxV = local.getMaxY();
     const float stepU = inv.a != 0 ? 1 / inv.a : 0, stepV = inv.b != 0 ? 1 / inv.b : 0;
     const float centreX = x0 + 0.5f;
+    // The same columns and rows as the loop below finds, for an upright quad.
+    if (inv.b == 0 && inv.c == 0) return forEachUprightSpan(inv, local, x0, x1, y0, y1, span);
     for (int y = y0; y <= y1; ++y) {
         // inv.apply of the row's first pixel centre, written out so that it inlines.
         const float centreY = y + 0.5f;
@@ -466,6 +468,34 @@ void Canvas::forEachSpan(const AffineTransform& toCanvas, const Rect& local, Spa
         if (first > last) continue;
         while (!inside(last)) --last;
         clipSpan(y, x0 + first, x0 + last + 1, span);
+    }
+}
+
+// An upright quad (no turn or skew) covers the same columns on every row, and a row either whole or not
+// at all: the columns are found once, with the same per-pixel test as for any quad.
+template <class Span>
+void Canvas::forEachUprightSpan(const AffineTransform& inv, const Rect& local, int x0, int x1, int y0, int y1,
+                                Span& span) {
+    const float minU = local.getMinX(), maxU = local.getMaxX(), minV = local.getMinY(),
+                maxV = local.getMaxY();
+    const float centreX = x0 + 0.5f;
+    const float startU = inv.a * centreX + inv.c * (y0 + 0.5f) + inv.tx;  // the same on every row
+    float tMin = 0, tMax = static_cast<float>(x1 - x0 + 1);
+    narrow(startU, inv.a, inv.a != 0 ? 1 / inv.a : 0, minU, maxU, tMin, tMax);
+    if (!(tMin <= tMax)) return;
+    const float width = static_cast<float>(x1 - x0);
+    int first = std::max(0, static_cast<int>(std::floor(std::clamp(tMin, 0.0f, width))) - 1);
+    int last = std::min(x1 - x0, static_cast<int>(std::ceil(std::clamp(tMax, 0.0f, width))) + 1);
+    auto inside = [&](int t) {
+        const float u = startU + inv.a * t;
+        return u >= minU && u < maxU;
+    };
+    while (first <= last && !inside(first)) ++first;
+    if (first > last) return;
+    while (!inside(last)) --last;
+    for (int y = y0; y <= y1; ++y) {
+        const float v = inv.b * centreX + inv.d * (y + 0.5f) + inv.ty;
+        if (v >= minV && v < maxV) clipSpan(y, x0 + first, x0 + last + 1, span);
     }
 }
 

@@ -118,6 +118,9 @@ private:
     // rectangle, row by row; row points at the canvas row y.
     template <class Span>
     void forEachSpan(const AffineTransform& toCanvas, const Rect& local, Span span);
+    template <class Span>
+    void forEachUprightSpan(const AffineTransform& inv, const Rect& local, int x0, int x1, int y0, int y1,
+                            Span& span);
     // Cuts [first, end) of row y by the clip in force.
     template <class Span>
     void clipSpan(int y, int first, int end, Span& span);
