@@ -33,3 +33,9 @@ def files(d):
     win["timeline"] = d.timeline([("in", 0, 20), ("out", 20, 40)], [
         d.track("Board", "position", [(0, [0, -d.H]), (20, [0, 0])]),
         d.track("Board", "scale", [(20, [1, 1]), (30, [1.05, 1.05]), (40, [1, 1])])])
+    # The first person icon serves the house's reveal ("valueText") and the HUD's countdown, which looks
+    # up "time" and the tick "complete" shown once the person is saved.
+    d.define("cos/item/icon_people_1.csb", d.N(
+        "icon_people_1", d.spr("icon", "item_people.png"), d.txt("valueText", "", position=[0, -24], size=16),
+        d.txt("time", "", position=[0, -24], size=16), d.spr("complete", "check.png", visible=False)),
+        d.timeline([("show", 0, 30)], [d.track("icon", "position", [(0, [0, 0]), (15, [0, 30]), (30, [0, 0])])]))
