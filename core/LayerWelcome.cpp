@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "battle/Level.h"
 #include "core/Factory.h"
 #include "core/MyData.h"
 #include "core/SaveLoadData.h"
@@ -11,7 +12,6 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Director.h"
@@ -37,8 +37,6 @@ const int kMapStep = 36;
 const float kWaitSeconds = 1.0f;
 const float kChangeDelaySeconds = 1.0f;
 const char* const kStoryShownKey = "con_me_no_chu_";
-// Far above the game's eight cities of six levels; stops a pack with endless versions from looping.
-const int kMaxLevels = 1000;
 
 bool isMelee(const std::string& type) {
     return type == "melee_katana" || type == "melee_mace";
@@ -203,15 +201,9 @@ const std::vector<std::string>& LayerWelcome::bootDesignerFiles() {
 }
 
 int LayerWelcome::cacheLevelMaps() {
-    int cached = 0;
-    for (int level = 1; level <= kMaxLevels; ++level) {
-        std::string version = SaveLoadData::loadMapVersion(level, intToStr(level));
-        const std::string name = "maps/map" + version + ".tmx";
-        // The first level without a map ends the list: that is expected, so it is not an error. A map that
-        // is there but cannot be read still says why.
-        if (!eng::FileUtils::getInstance()->isFileExist(name) || !Factory::getInstance()->addTmx(name)) break;
-        ++cached;
-    }
+    // Every level's map under its current version, up to the first level without one, then the actors'
+    // designer files.
+    int cached = Level::loadMap();
     eng::log("boot: %d level maps cached", cached);
     return cached;
 }

@@ -85,11 +85,11 @@ struct SampleRow {
 
 TEST_F(LevelTest, SampleMapsGiveEveryField) {
     const SampleRow rows[] = {
-        {1, "", 60 * 64, 2, 8, -1, 6, 1600, 150, "ak", -1, 2, 3, false, false, 0, 2, 0},
+        {1, "", 60 * 64, 2, 8, -1, 6, 1600, 150, "ak", 200, 2, 3, false, false, 0, 2, 0},
         {2, "", 80 * 64, 3, -1, 90, 8, 2000, 200, "", 200, 2, 3, true, false, 0, 1, 0},
         {3, "", 70 * 64, 4, -1, -1, 10, 2000, 300, "", 200, 0, 3, false, true, 1, 1, 1},
         {3, "3_1", 70 * 64, 4, 20, -1, 12, 2000, 400, "", 200, 0, 3, false, false, 1, 0, 0},
-        {10, "", 200 * 64, 2, 30, -1, 20, 1800.5f, 500, "", 300, 3, 16, true, false, 1, 0, 1},
+        {10, "", 200 * 64, 2, 30, -1, 20, 1800.5f, 500, "", -1, 3, 16, true, false, 1, 0, 1},
     };
     eng::FileUtils::getInstance()->setSearchPaths({});
     for (const SampleRow& row : rows) {

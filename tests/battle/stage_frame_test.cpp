@@ -20,10 +20,10 @@ using stagetest::StageFixture;
 
 class StageFrameTest : public StageFixture {};
 
-// Level 1 has no start: the hero walks in from x = -200 with the controls off, and play begins in the frame
+// Level 10 has no start: the hero walks in from x = -200 with the controls off, and play begins in the frame
 // that finds him a third of the way in; the clocks and the spawner first run in the frame after it.
 TEST_F(StageFrameTest, IntroWalkStartsPlayAtAThirdOfTheScreen) {
-    openBattle(1);
+    openBattle(10);
     EXPECT_FLOAT_EQ(heroNode()->getPositionX(), -200);
     EXPECT_FALSE(game()->started);
     EXPECT_FALSE(battle->control->isEnabled());
@@ -63,7 +63,7 @@ TEST_F(StageFrameTest, HeldDirectionAtTheStartOfPlay) {
     };
     for (const Case& c : {Case{"released", false, false}, Case{"holding right", true, true}}) {
         SCOPED_TRACE(c.name);
-        openBattle(1);
+        openBattle(10);
         if (c.holdRight) hold(battle->control->getRightMove());
         while (!game()->started) driver.step();
         if (c.holdRight) EXPECT_EQ(battle->control->getHeldDirection(), CONTROL_HELD_RIGHT);
