@@ -1,7 +1,10 @@
 // Forgetting every process-wide store of the game, as a new process would start.
 #include "core/ProcessState.h"
 
+#include "battle/Hud.h"
 #include "battle/LayerWinGame.h"
+#include "battle/Level.h"
+#include "battle/MainGame.h"
 #include "battle/Player.h"
 #include "core/Factory.h"
 #include "core/LayerWelcome.h"
@@ -32,6 +35,9 @@ void ProcessState::forgetAll() {
     Sound::destroyInstance();
     VisibleRect::reset();
     updatePlayerType = 0;
+    countUpdateType = 0;
+    updateLevelType = 0;
+    updateHudType = 0;
     LayerWinGame::resetCountUp();
 
     eng::UserDefault::destroyInstance();
