@@ -1,5 +1,12 @@
 #include "battle/ActorKit.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "battle/MBullet.h"
+#include "battle/MainGame.h"
+#include "battle/Weapon.h"
+#include "core/Kit.h"
 #include "engine/designer/Timeline.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/LoadingBar.h"
@@ -51,4 +58,34 @@ eng::Rect actorBox(eng::Node* actor, eng::Node* child, bool mirror) {
 
 eng::ui::LoadingBar* hpBarOf(eng::Node* bone) {
     return bone ? dynamic_cast<eng::ui::LoadingBar*>(bone->getChildByName("hpBar")) : nullptr;
+}
+
+void addStrikeRecord(MainGame* game, eng::Node* attacker, const eng::Rect& rect, float damageMin,
+                     float damageMax, float area) {
+    if (!game) return;
+    MBullet* record = MBullet::create();
+    record->direction = attacker && attacker->getScaleX() > 0 ? 1 : 2;
+    record->rect = rect;
+    record->damageMin = damageMin;
+    record->damageMax = damageMax;
+    record->area = area;
+    record->knockBack = 0;
+    record->life = 0;
+    record->weaponType = 0;
+    game->enemyHits.pushBack(record);
+    record->release();
+}
+
+bool shareOfHit(const MBullet& record, const eng::Rect& body, float hitX, float fromX, HitShare& share) {
+    const float dmg = Kit::randomFloat(record.damageMin, record.damageMax);
+    const float d = std::fabs(body.getMidX() - hitX);
+    const int kind = record.weaponType;
+    const bool everyCandidate =
+        Weapon::isMeleeWeapon(kind) || Weapon::isGunBazooka(kind) || Weapon::isLaserType(kind);
+    if (!everyCandidate && record.area < 1 && d > 1) return false;
+    const float g = record.area > 0 ? std::min(1.0f, std::max(0.0f, d / record.area)) : 0.0f;
+    share.damage = dmg - dmg * g;
+    share.knockBack = record.knockBack - g * record.knockBack;
+    share.direction = body.getMidX() < fromX ? -1 : 1;
+    return true;
 }

@@ -14,6 +14,9 @@ class LoadingBar;
 }
 }  // namespace eng
 
+class MainGame;
+class MBullet;
+
 // One clip record (frames). start -1 marks a record not filled yet (or a clip the timeline lacks).
 struct ActorClip {
     int start = -1;
@@ -42,3 +45,22 @@ eng::Timeline* timelineOf(eng::Node* node);
 eng::Rect actorBox(eng::Node* actor, eng::Node* child, bool mirror);
 // The loading bar "hpBar" inside `bone`, or none.
 eng::ui::LoadingBar* hpBarOf(eng::Node* bone);
+
+// A strike of an attacker into the battle's list of attackers' records: direction 1 when the node faces
+// left (x scale > 0), else 2; no knock-back, no life, weapon kind 0.
+void addStrikeRecord(MainGame* game, eng::Node* attacker, const eng::Rect& rect, float damageMin,
+                     float damageMax, float area);
+
+// What one of the hero's records does to a target whose body box is given: hitX is the hit point's x,
+// fromX where the attack comes from.
+struct HitShare {
+    float damage = 0;     // hit points lost
+    float knockBack = 0;  // knock-back speed given
+    int direction = 1;    // -1 when the body's centre is left of fromX, else +1 (away from the attacker)
+};
+// False when the record leaves the target untouched: a gun record without splash (neither melee nor bazooka
+// nor beam, area below 1) hurts only a target whose centre lies within 1 px of the hit point. Otherwise the
+// damage drawn in the record's range falls off with the distance d from the hit point over the splash
+// width (g = d / area, kept within 0 ... 1, so a target beyond the splash's edge gets nothing and is never
+// healed or pulled); records without splash hit at full strength.
+bool shareOfHit(const MBullet& record, const eng::Rect& body, float hitX, float fromX, HitShare& share);

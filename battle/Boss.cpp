@@ -1,7 +1,6 @@
 #include "battle/Boss.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "battle/Level.h"
 #include "battle/MBullet.h"
@@ -176,15 +175,7 @@ void Boss::addBullet() {
     if (attackDelay < 0) return;
     attackDelay -= kFrame;
     if (attackDelay >= 0) return;
-    MBullet* record = MBullet::create();
-    record->direction = node && node->getScaleX() > 0 ? 1 : 2;
-    record->rect = boundingBoxAttack();
-    record->damageMin = damageMin;
-    record->damageMax = damageMax;
-    record->area = 0;
-    record->knockBack = 0;
-    if (game) game->enemyHits.pushBack(record);
-    record->release();
+    addStrikeRecord(game, node, boundingBoxAttack(), damageMin, damageMax, 0);
 }
 
 void Boss::addSkill() {
@@ -192,14 +183,9 @@ void Boss::addSkill() {
     skillDelay -= kFrame;
     if (skillDelay >= 0) return;
     if (type == 2) {
-        MBullet* record = MBullet::create();
-        record->direction = node && node->getScaleX() > 0 ? 1 : 2;
-        record->rect = boundingBoxSkill();
-        record->knockBack = 0;
-        record->damageMin = record->damageMax = static_cast<float>(skillValue);
-        record->area = record->rect.size.width;
-        if (game) game->enemyHits.pushBack(record);
-        record->release();
+        const eng::Rect box = boundingBoxSkill();
+        const float value = static_cast<float>(skillValue);
+        addStrikeRecord(game, node, box, value, value, box.size.width);
     } else if (type == 1) {
         InfoEnemy* info = level ? level->getInfoEnemy(skillValue) : nullptr;
         if (!info || !game || !node || !node->getParent()) return;
@@ -212,16 +198,12 @@ void Boss::addSkill() {
 
 void Boss::underAttack(MBullet* record, float hitX, float fromX) {
     if (!node || !record) return;
-    float dmg = Kit::randomFloat(record->damageMin, record->damageMax);
-    eng::Rect body = boundingBox();
-    float d = std::fabs(body.getMidX() - hitX);
-    int kind = record->weaponType;
-    bool every = Weapon::isMeleeWeapon(kind) || Weapon::isGunBazooka(kind) || Weapon::isLaserType(kind);
-    if (!every && record->area < 1 && d > 1) return;
-    float g = record->area > 0 ? std::min(1.0f, std::max(0.0f, d / record->area)) : 0.0f;
-    hp -= dmg - dmg * g;
-    knockBackSpeed = record->knockBack - g * record->knockBack;
-    knockBackDirection = body.getMidX() < fromX ? -1 : 1;
+    HitShare share;
+    if (!shareOfHit(*record, boundingBox(), hitX, fromX, share)) return;
+    hp -= share.damage;
+    knockBackSpeed = share.knockBack;
+    knockBackDirection = share.direction;
+    const int kind = record->weaponType;
     if (hp > 0) {
         if (state != BOSS_STATE_SKILL) {
             state = BOSS_STATE_HURT;

@@ -1,7 +1,6 @@
 #include "battle/Enemy.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "battle/MBullet.h"
 #include "battle/MainGame.h"
@@ -22,15 +21,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kReturnTag = 0x7E01;
 const char* const kRoadCrack = "cos/show_up_road.csb";
 
-// The splash of a hit at distance d: 0 at the hit point, 1 at the splash's edge and beyond.
-float falloff(float d, float area) {
-    if (area <= 0) return 0;
-    return std::min(1.0f, std::max(0.0f, d / area));
-}
-
-bool hitsEveryCandidate(int kind) {
-    return Weapon::isMeleeWeapon(kind) || Weapon::isGunBazooka(kind) || Weapon::isLaserType(kind);
-}
 }  // namespace
 
 std::string Enemy::nameZombie(int type) {
@@ -205,17 +195,7 @@ void Enemy::addBullet() {
     if (attackDelay < 0) return;
     attackDelay -= kFrame;
     if (attackDelay >= 0) return;
-    MBullet* record = MBullet::create();
-    record->direction = node && node->getScaleX() > 0 ? 1 : 2;
-    record->rect = boundingBoxAttack();
-    record->damageMin = damageMin;
-    record->damageMax = damageMax;
-    record->area = 0;
-    record->knockBack = 0;
-    record->life = 0;
-    record->weaponType = 0;
-    if (game) game->enemyHits.pushBack(record);
-    record->release();
+    addStrikeRecord(game, node, boundingBoxAttack(), damageMin, damageMax, 0);
 }
 
 void Enemy::updateState() {
@@ -278,15 +258,11 @@ void Enemy::startDeathReturn() {
 
 void Enemy::underAttack(MBullet* record, float hitX, float fromX) {
     if (!node || !record) return;
-    float dmg = Kit::randomFloat(record->damageMin, record->damageMax);
-    eng::Rect body = boundingBox();
-    float d = std::fabs(body.getMidX() - hitX);
-    if (!hitsEveryCandidate(record->weaponType) && record->area < 1 && d > 1) return;
-    float g = falloff(d, record->area);
-    hp -= dmg - dmg * g;
-    float kb = record->knockBack;
-    knockBackSpeed = kb - g * kb;
-    knockBackDirection = body.getMidX() < fromX ? -1 : 1;
+    HitShare share;
+    if (!shareOfHit(*record, boundingBox(), hitX, fromX, share)) return;
+    hp -= share.damage;
+    knockBackSpeed = share.knockBack;
+    knockBackDirection = share.direction;
     int kind = record->weaponType;
     if (Weapon::isMeleeWeapon(kind)) {
         stateTimer = animationUnderAttack();

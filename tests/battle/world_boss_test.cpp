@@ -126,7 +126,7 @@ TEST_F(BossTest, AHitLosesThePendingStrikeButNotTheSkill) {
     b->skillTimer = 1000;
     b->attack();
     b->update();
-    b->underAttack(record(WEAPON_COLT, 20, -1, 0).get(), b->boundingBox().getMidX(), 0);
+    b->underAttack(hit(WEAPON_COLT, 20, -1, 0).get(), b->boundingBox().getMidX(), 0);
     EXPECT_EQ(b->state, BOSS_STATE_HURT);
     EXPECT_LT(b->attackDelay, 0);
     EXPECT_FLOAT_EQ(b->hp, 480);
@@ -138,7 +138,7 @@ TEST_F(BossTest, AHitLosesThePendingStrikeButNotTheSkill) {
     b->update();
     ASSERT_EQ(b->state, BOSS_STATE_SKILL);
     const float x = b->node->getPositionX();
-    b->underAttack(record(WEAPON_KATANA, 30, -1, 6).get(), b->boundingBox().getMidX(), 0);
+    b->underAttack(hit(WEAPON_KATANA, 30, -1, 6).get(), b->boundingBox().getMidX(), 0);
     EXPECT_EQ(b->state, BOSS_STATE_SKILL);
     EXPECT_FLOAT_EQ(b->hp, 450);
     EXPECT_FLOAT_EQ(b->hpBarTimer, 1);
@@ -149,7 +149,7 @@ TEST_F(BossTest, AHitLosesThePendingStrikeButNotTheSkill) {
 TEST_F(BossTest, KnockBackWhileHurt) {
     Boss* b = boss(2, 1000);
     b->skillTimer = 1000;
-    b->underAttack(record(WEAPON_MACE, 10, -1, 6).get(), b->boundingBox().getMidX(),
+    b->underAttack(hit(WEAPON_MACE, 10, -1, 6).get(), b->boundingBox().getMidX(),
                    b->boundingBox().getMidX() - 50);
     ASSERT_EQ(b->state, BOSS_STATE_HURT);
     std::vector<float> steps;
@@ -165,7 +165,7 @@ TEST_F(BossTest, KnockBackWhileHurt) {
 TEST_F(BossTest, AKilledBossKeepsItsNodeOnTheStreetOnItsDeathClip) {
     Boss* b = boss(1, 1000);
     eng::Node* node = b->node;
-    b->underAttack(record(WEAPON_BAZOOKA, 900, -1, 0).get(), 0, 0);
+    b->underAttack(hit(WEAPON_BAZOOKA, 900, -1, 0).get(), 0, 0);
     EXPECT_EQ(b->state, BOSS_STATE_DEAD);
     EXPECT_EQ(b->node, nullptr);
     EXPECT_EQ(node->getParent(), street);

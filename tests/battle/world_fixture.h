@@ -1,66 +1,35 @@
-// A booted game with a bare street for the world's actors: a battle controller whose street node and HUD
-// exist but whose frame does not run, so that a test steps each actor by hand, one call a frame, and
-// steps the driver only where clips and delayed actions must run.
+// A booted game with a bare street for the world's actors: the hero tests' controller, street node and
+// HUD, whose frame does not run, so that a test steps each actor by hand, one call a frame, and steps the
+// driver only where clips and delayed actions must run. The street is 4000 wide.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "battle/ActorKit.h"
-#include "battle/Hud.h"
-#include "battle/MBullet.h"
-#include "battle/MainGame.h"
-#include "core/Factory.h"
-#include "engine/designer/Timeline.h"
-#include "engine/scene/Scene.h"
-#include "support/GameFixture.h"
+#include "hero_fixture.h"
 
 namespace worldtest {
 
-// The frames a clip of the actor's timeline lasts: its duration in seconds stepped down by 1/60 s in
-// single precision, as the actors count.
+// The frames a timer of that many seconds lasts, stepped down by 1/60 s in single precision until it is
+// no longer above 0, as the actors count.
 inline int framesOf(float seconds) {
     int n = 0;
     for (float t = seconds; t > 0; t -= 1.0f / 60.0f) ++n;
     return n;
 }
 
-class WorldFixture : public testsupport::GameFixture {
+class WorldFixture : public herotest::HeroFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        bootGame();
-        eng::Director::getInstance()->replaceScene(eng::Scene::create());
-        frames(1);
-        game = MainGame::create();
-        game->retain();
-        street = eng::Node::create();
+        HeroFixture::SetUp();
         street->setContentSize(eng::Size(4000, 720));
-        game->addChild(street);
-        game->mapNode = street;
-        hud = Hud::create();
-        hud->retain();
-        game->hud = hud;
-        runningScene()->addChild(game, 50);
-        runningScene()->addChild(hud, 51);
     }
 
     void TearDown() override {
         for (eng::Ref* actor : actors) actor->release();
         actors.clear();
-        if (game) {
-            game->hud = nullptr;
-            game->mapNode = nullptr;
-            game->removeFromParent();
-            game->release();
-        }
-        if (hud) {
-            hud->removeFromParent();
-            hud->release();
-        }
-        game = nullptr;
-        hud = nullptr;
-        GameFixture::TearDown();
+        HeroFixture::TearDown();
     }
 
     // A pooled node of the file on the street at (x, 100), facing by scaleX.
@@ -81,8 +50,8 @@ protected:
         return actor;
     }
 
-    // A hero record of that weapon kind with a fixed damage.
-    static eng::RefPtr<MBullet> record(int weaponType, float damage, float area, float knockBack) {
+    // A record of that weapon kind (0 for a zombie's strike) with a fixed damage.
+    static eng::RefPtr<MBullet> hit(int weaponType, float damage, float area, float knockBack) {
         MBullet* made = MBullet::create();
         made->weaponType = weaponType;
         made->damageMin = made->damageMax = damage;
@@ -94,9 +63,6 @@ protected:
         return held;
     }
 
-    MainGame* game = nullptr;
-    Hud* hud = nullptr;
-    eng::Node* street = nullptr;
     std::vector<eng::Ref*> actors;
 };
 

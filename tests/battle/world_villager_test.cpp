@@ -21,7 +21,7 @@ protected:
         return v;
     }
     // A zombie's strike of fixed damage.
-    static eng::RefPtr<MBullet> strike(float damage) { return record(0, damage, 0, 0); }
+    static eng::RefPtr<MBullet> strike(float damage) { return hit(0, damage, 0, 0); }
     // The villager's state after each of n updates.
     static std::vector<VillagerState> run(Villager* v, int n) {
         std::vector<VillagerState> states;

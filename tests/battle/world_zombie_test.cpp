@@ -34,7 +34,7 @@ TEST_F(ZombieTest, KnockBackStepsThenStandsUntilTheClipEndsThenWalks) {
     const float hitClip = readClip(z->timeline, "under_shoot").duration();
     ASSERT_GT(hitClip, 0);
     // A colt shot at the body's centre, coming from the left: pushed right.
-    z->underAttack(record(WEAPON_COLT, 10, -1, 6).get(), middle(z), middle(z) - 200);
+    z->underAttack(hit(WEAPON_COLT, 10, -1, 6).get(), middle(z), middle(z) - 200);
     ASSERT_EQ(z->state, ENEMY_STATE_HIT);
     EXPECT_FLOAT_EQ(z->hp, 90);
     std::vector<float> steps;
@@ -59,7 +59,7 @@ TEST_F(ZombieTest, KnockBackStepsThenStandsUntilTheClipEndsThenWalks) {
 
 TEST_F(ZombieTest, KnockBackFromTheRightPushesLeft) {
     Enemy* z = zombie();
-    z->underAttack(record(WEAPON_AK, 1, -1, 3).get(), middle(z), middle(z) + 50);
+    z->underAttack(hit(WEAPON_AK, 1, -1, 3).get(), middle(z), middle(z) + 50);
     float before = z->node->getPositionX();
     z->update();
     EXPECT_FLOAT_EQ(z->node->getPositionX() - before, -3);
@@ -89,7 +89,7 @@ TEST_F(ZombieTest, DamageFallsOffWithDistanceFromTheHitPoint) {
     };
     for (const FalloffCase& c : cases) {
         Enemy* z = zombie();
-        z->underAttack(record(c.weapon, 40, c.area, 6).get(), middle(z) + c.offset, middle(z) - 500);
+        z->underAttack(hit(c.weapon, 40, c.area, 6).get(), middle(z) + c.offset, middle(z) - 500);
         EXPECT_NEAR(z->hp, c.hpLeft, 1e-3) << c.what;
         EXPECT_LE(z->hp, z->maxHp) << c.what;
         EXPECT_NEAR(z->knockBackSpeed, c.knockBack, 1e-4) << c.what;
@@ -113,14 +113,14 @@ TEST_F(ZombieTest, DeathClipByWeaponAndTheNodeBackInItsPoolOneClipLater) {
         eng::Timeline* timeline = z->timeline;
         const ActorClip clip = readClip(timeline, c.clip);
         const std::size_t pooled = factory->getStoreSize(z->fileName());
-        z->underAttack(record(c.weapon, 500, -1, 0).get(), middle(z), middle(z) - 10);
+        z->underAttack(hit(c.weapon, 500, -1, 0).get(), middle(z), middle(z) - 10);
         EXPECT_EQ(z->state, ENEMY_STATE_DEAD) << c.clip;
         EXPECT_EQ(z->node, nullptr) << c.clip;
         EXPECT_FLOAT_EQ(z->stateTimer, clip.duration()) << c.clip;
         EXPECT_EQ(timeline->getStartFrame(), clip.start) << c.clip;
         EXPECT_EQ(timeline->getEndFrame(), clip.end) << c.clip;
         // A second record handed the dead zombie changes nothing.
-        z->underAttack(record(c.weapon, 500, -1, 0).get(), 0, 0);
+        z->underAttack(hit(c.weapon, 500, -1, 0).get(), 0, 0);
         EXPECT_EQ(z->state, ENEMY_STATE_DEAD);
         const int clipFrames = eng::TestDriver::framesFor(clip.duration());
         frames(clipFrames - 2);
@@ -167,7 +167,7 @@ TEST_F(ZombieTest, ARunnerNeverStrikesAndAHitStrikeStillLands) {
 
     Enemy* z = zombie(1200);
     z->attack();
-    z->underAttack(record(WEAPON_COLT, 1, -1, 0).get(), middle(z), middle(z) - 10);
+    z->underAttack(hit(WEAPON_COLT, 1, -1, 0).get(), middle(z), middle(z) - 10);
     EXPECT_EQ(z->state, ENEMY_STATE_HIT);
     for (int i = 0; i < 60 && game->enemyHits.size() == 0; ++i) z->update();
     EXPECT_EQ(game->enemyHits.size(), 1u);
