@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "battle/AutoPlayer.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Clock.h"
@@ -71,10 +72,20 @@ int runGame(const RunnerOptions& options) {
 
     const float dt = static_cast<float>(director->getAnimationInterval());
     std::string shown;
+    AutoPlayer player;
+    bool reported = false;
     for (long i = 0; i < options.frames && !director->hasEnded(); ++i) {
         eng::Clock::advance(dt);
         director->mainLoop(dt);
         if (afterFrame()) afterFrame()();
+        if (options.autoplay) {
+            player.step();
+            if (player.isDone() && !reported && !options.quiet) {
+                std::printf("frame %llu: battle %s\n", director->getTotalFrames(),
+                            AutoPlayer::resultName(player.result()));
+            }
+            reported = player.isDone();
+        }
         const std::string now = eng::describeRunningScene();
         if (now != shown && !options.quiet) {
             std::printf("frame %llu: %s\n", director->getTotalFrames(), now.c_str());

@@ -1,12 +1,12 @@
 // The runner's command-line options, read through one table of names, values and help lines.
-#include "app/RunnerOptions.h"
-
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+
+#include "app/RunnerOptions.h"
 
 namespace {
 
@@ -109,6 +109,11 @@ const Option kOptions[] = {
     {"--host-script", "FILE", "replies of the simulated host by frame (see docs/host.md)",
      [](const std::string& v, RunnerOptions& o, std::string&) {
          o.hostScript = v;
+         return true;
+     }},
+    {"--autoplay", nullptr, "a scripted player plays the battles (walks right, fires, jumps into houses)",
+     [](const std::string&, RunnerOptions& o, std::string&) {
+         o.autoplay = true;
          return true;
      }},
 };

@@ -25,6 +25,8 @@ struct RunnerOptions {
     bool hasClock = false;
     double clockEpoch = 0;
     std::string hostScript;
+    // A scripted player plays every battle (battle/AutoPlayer.h) and the result is reported.
+    bool autoplay = false;
 
     // Fills `out` from the arguments (without the program name). False, with a message, for an unknown
     // option, a missing value or a value out of its range.
