@@ -1,12 +1,12 @@
 // The runner's command-line options, read through one table of names, values and help lines.
+#include "app/RunnerOptions.h"
+
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-
-#include "app/RunnerOptions.h"
 
 namespace {
 
