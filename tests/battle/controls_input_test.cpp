@@ -20,12 +20,12 @@ protected:
     eng::Vec2 rightArea() const { return centreOf(controls()->getRightMove()); }
 };
 
-// Level 1 has no start: the hero walks in with the controls disabled; a finger held on the right area is
+// Level 10 has no start: the hero walks in with the controls disabled; a finger held on the right area is
 // remembered and keeps him walking when play starts.
 TEST_F(ControlsInputTest, HeldDirectionDuringTheWalkInIsAppliedWhenPlayStarts) {
     bootGame();
     layer = LayerGamePlay::create();
-    layer->newGame(Level::create(1), false);
+    layer->newGame(Level::create(10), false);
     layer->replaceScene();
     layer->start();
     frames(30);
