@@ -153,9 +153,10 @@ TEST_F(ControlsLayoutTest, TutorialEventsShowAHandAndReportIt) {
 
     eng::Node* panel = hand->getChildByName("panel");
     ASSERT_NE(panel, nullptr);
-    driver.touchBegan(centreOf(panel), 3);
+    const eng::Vec2 onPanel = centreOf(panel);
+    driver.touchBegan(onPanel, 3);
     frames(1);
-    driver.touchEnded(centreOf(panel), 3);
+    driver.touchEnded(onPanel, 3);
     frames(1);
     EXPECT_EQ(layout->getChildrenCount(), before + 1) << "the touched hand went away";
 }
