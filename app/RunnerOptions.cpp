@@ -19,6 +19,14 @@ bool parseWhole(const std::string& text, std::size_t digits, unsigned long long&
     return errno == 0;
 }
 
+// A whole number from 0 to max for the named option; else false with the message.
+bool wholeUpTo(const char* option, const std::string& text, unsigned long long max, unsigned long long& out,
+               std::string& error) {
+    if (parseWhole(text, std::to_string(max).size(), out) && out <= max) return true;
+    error = std::string(option) + " needs a whole number from 0 to " + std::to_string(max);
+    return false;
+}
+
 bool isPngName(const std::string& file) {
     if (file.size() < 5) return false;
     std::string ext = file.substr(file.size() - 4);
@@ -45,10 +53,7 @@ const Option kOptions[] = {
     {"--frames", "N", "frames of 1/60 s to run (default 600)",
      [](const std::string& v, RunnerOptions& o, std::string& error) {
          unsigned long long n = 0;
-         if (!parseWhole(v, 9, n) || n > static_cast<unsigned long long>(RunnerOptions::kMaxFrames)) {
-             error = "--frames needs a whole number from 0 to " + std::to_string(RunnerOptions::kMaxFrames);
-             return false;
-         }
+         if (!wholeUpTo("--frames", v, RunnerOptions::kMaxFrames, n, error)) return false;
          o.frames = static_cast<long>(n);
          return true;
      }},
@@ -86,10 +91,7 @@ const Option kOptions[] = {
     {"--seed", "N", "seeds rand() and the engine's random engine before the start-up (0 to 4294967295)",
      [](const std::string& v, RunnerOptions& o, std::string& error) {
          unsigned long long n = 0;
-         if (!parseWhole(v, 10, n) || n > 4294967295ull) {
-             error = "--seed needs a whole number from 0 to 4294967295";
-             return false;
-         }
+         if (!wholeUpTo("--seed", v, 4294967295ull, n, error)) return false;
          o.hasSeed = true;
          o.seed = static_cast<unsigned int>(n);
          return true;
@@ -97,11 +99,8 @@ const Option kOptions[] = {
     {"--clock", "EPOCH", "pins the clock at EPOCH seconds since 1970 UTC; it moves 1/60 s a frame",
      [](const std::string& v, RunnerOptions& o, std::string& error) {
          unsigned long long n = 0;
-         // Up to the year 9999.
-         if (!parseWhole(v, 12, n) || n > 253402300799ull) {
-             error = "--clock needs whole seconds since 1970 from 0 to 253402300799";
-             return false;
-         }
+         // Up to the end of the year 9999.
+         if (!wholeUpTo("--clock", v, 253402300799ull, n, error)) return false;
          o.hasClock = true;
          o.clockEpoch = static_cast<double>(n);
          return true;

@@ -7,20 +7,16 @@
 #include "engine/scene/Node.h"
 #include "engine/tiled/TMXTiledMap.h"
 
-namespace {
-
-Factory* instance = nullptr;
-
-}  // namespace
+Factory* Factory::ms_instance = nullptr;
 
 Factory* Factory::getInstance() {
-    if (!instance) instance = new Factory();
-    return instance;
+    if (!ms_instance) ms_instance = new Factory();
+    return ms_instance;
 }
 
 void Factory::destroyInstance() {
-    Factory* old = instance;
-    instance = nullptr;
+    Factory* old = ms_instance;
+    ms_instance = nullptr;
     if (old) old->release();
 }
 

@@ -53,6 +53,7 @@ public:
 
 private:
     Factory() = default;
+    static Factory* ms_instance;
     const std::vector<unsigned char>& bytesFor(const std::string& name);
     eng::Node* buildNode(const std::string& name);
 
