@@ -207,15 +207,14 @@ inline __m128i over4(__m128i dst, __m128i src) {
 #endif
 
 // Source-over of the fragments next() gives, one per pixel: four at a time where the vector unit helps
-// (four opaque ones are stored, four clear ones skipped), one at a time for the rest.
-template <class Next>
-inline void overSpan(uint32_t* d, int n, Next next) {
+// (four opaque ones are stored, four clear ones skipped), one at a time for the rest. next4() gives the
+// next four as one vector.
+template <class Next, class Next4>
+inline void overSpan(uint32_t* d, int n, Next next, [[maybe_unused]] Next4 next4) {
 #if DEADHOLM_CANVAS_SSE2
     const __m128i zero = _mm_setzero_si128(), opaqueAlpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     for (; n >= 4; n -= 4, d += 4) {
-        const uint32_t s0 = next(), s1 = next(), s2 = next(), s3 = next();
-        const __m128i src = _mm_set_epi32(static_cast<int>(s3), static_cast<int>(s2), static_cast<int>(s1),
-                                          static_cast<int>(s0));
+        const __m128i src = next4();
         const __m128i alpha = _mm_and_si128(src, opaqueAlpha);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaqueAlpha)) == 0xFFFF) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d), src);
@@ -229,6 +228,35 @@ inline void overSpan(uint32_t* d, int n, Next next) {
         const uint32_t s = next();
         if (s) OverBlend()(*d, s);
     }
+}
+
+template <class Next>
+inline void overSpan(uint32_t* d, int n, Next next) {
+#if DEADHOLM_CANVAS_SSE2
+    overSpan(d, n, next, [&] {
+        const uint32_t s0 = next(), s1 = next(), s2 = next(), s3 = next();
+        return _mm_set_epi32(static_cast<int>(s3), static_cast<int>(s2), static_cast<int>(s1),
+                             static_cast<int>(s0));
+    });
+#else
+    overSpan(d, n, next, 0);
+#endif
+}
+
+// Source-over of texels that lie side by side in the texture, one to a pixel.
+inline void overRun(uint32_t* d, int n, const uint32_t* texels) {
+#if DEADHOLM_CANVAS_SSE2
+    overSpan(
+        d, n, [&] { return *texels++; },
+        [&] {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
+            texels += 4;
+            return four;
+        });
+#else
+    overSpan(
+        d, n, [&] { return *texels++; }, 0);
+#endif
 }
 
 // Runs a span of fragments under a blend; source-over takes the batched path when clear fragments may be
@@ -258,6 +286,10 @@ void textureSpan(uint32_t* d, int n, const Steps& st, const uint32_t* texels, in
     const int64_t dx = st.dx, dy = st.dy;
     if (dy == 0 && insideX) {
         const uint32_t* row = texels + static_cast<std::size_t>(clampIndex(y, maxY)) * width;
+        if constexpr (std::is_same_v<Tint, NoTint> && std::is_same_v<Blend, OverBlend>) {
+            if (skipClear && dx == (int64_t{1} << kFixedShift))
+                return overRun(d, n, row + (x >> kFixedShift));
+        }
         auto next = [&] {
             const uint32_t s = row[x >> kFixedShift];
             x += dx;
