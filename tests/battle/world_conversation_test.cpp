@@ -26,6 +26,7 @@ protected:
         hud->setCoin(0);
     }
     void TearDown() override {
+        if (game) game->conversation = nullptr;
         if (box) box->removeFromParent();
         box = nullptr;
         WorldFixture::TearDown();

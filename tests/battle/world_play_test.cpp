@@ -98,6 +98,7 @@ TEST_F(WorldPlayTest, ASummoningBossWakesWithinAScreenAndCallsUpZombies) {
     hero()->node->setPositionX(summoner->node->getPositionX() - VisibleRect::getVisibleWidth() + 300);
     EXPECT_GT(framesUntil(10, [&] { return summoner->active; }), 0);
     EXPECT_FALSE(brute->active);
+    EXPECT_EQ(plays("sfx/boss_appear.mp3"), 1) << "once more as it wakes";
     EXPECT_GT(framesUntil(60, [&] { return !game()->zombies.empty(); }), 0);
     EXPECT_EQ(game()->zombies.at(0)->type, 1);
 }
