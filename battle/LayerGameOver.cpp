@@ -123,19 +123,10 @@ void LayerGameOver::loadRecommend(Level* level) {
 }
 
 void LayerGameOver::replayBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
-    if (type != eng::ui::TouchEventType::ENDED || leaving) return;
-    leaving = true;
-    OverlayKit::click();
-    OverlayKit::stopBattle();
-    OverlayKit::replayLevel(hud ? hud->levelId : 1);
-    RkAdsManager::getInstance()->showInterstitial(nullptr);
+    const int level = hud ? hud->levelId : 1;
+    OverlayKit::leaveBattle(type, leaving, [level] { OverlayKit::replayLevel(level); });
 }
 
 void LayerGameOver::menuBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
-    if (type != eng::ui::TouchEventType::ENDED || leaving) return;
-    leaving = true;
-    OverlayKit::click();
-    OverlayKit::stopBattle();
-    OverlayKit::openLevelMap();
-    RkAdsManager::getInstance()->showInterstitial(nullptr);
+    OverlayKit::leaveBattle(type, leaving, [] { OverlayKit::openLevelMap(); });
 }

@@ -1,16 +1,10 @@
 // The pause overlay of a battle.
 #include "battle/LayerPause.h"
 
-#include <cstdio>
-
 #include "battle/Level.h"
 #include "battle/Missions.h"
 #include "battle/OverlayKit.h"
-#include "core/DataAchievement.h"
-#include "core/DataTodayTask.h"
 #include "core/Factory.h"
-#include "core/MyData.h"
-#include "core/SaveLoadData.h"
 #include "core/VisibleRect.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -18,7 +12,6 @@
 #include "engine/designer/Timeline.h"
 #include "engine/scene/Creation.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "screens/LayerAchievement.h"
 #include "screens/LayerQuestion.h"
@@ -27,10 +20,6 @@
 namespace {
 
 const float kMissionRowStep = 90;
-
-std::string rowName(int k) {
-    return "item" + std::to_string(k);
-}
 
 }  // namespace
 
@@ -105,41 +94,16 @@ void LayerPause::infoMission_Pause(eng::Node* row, const std::string& text, int 
 }
 
 void LayerPause::loadTodayTask() {
-    if (!todayBoard) return;
-    todayBoard->setVisible(true);
-    DataTodayTask* task = LayerAchievement::currentTodayTask();
-    if (!task) {
-        todayBoard->setVisible(false);
-        return;
-    }
-    OverlayKit::setText(todayBoard, "mission_name", task->name);
-    if (auto* icon = dynamic_cast<eng::ui::ImageView*>(todayBoard->getChildByName("icon_mission"))) {
-        icon->loadTexture(task->image, eng::ui::TextureResType::PLIST);
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, "%d/%d", SaveLoadData::loadTodayTask(0), task->require);
-    OverlayKit::setText(todayBoard, "lb_require", text);
-    OverlayKit::setText(todayBoard, "lb_coin", OverlayKit::number(task->reward));
+    LayerAchievement::fillTodayBoard(todayBoard);
 }
 
 void LayerPause::loadAchievement() {
-    if (!achievementBoard) return;
-    int k = 1;
-    for (DataAchievement* record : MyData::getInstance()->achievements) {
-        if (SaveLoadData::isAchievementComplete(record->key, false)) continue;
-        eng::Node* row = achievementBoard->getChildByName(rowName(k));
-        if (!row) break;
-        row->setVisible(true);
-        char text[512];
-        std::snprintf(text, sizeof text, "%d. %s(%d/%d)", k, record->name.c_str(),
-                      SaveLoadData::loadAchievementCollect(record->key, 0), record->require);
-        if (auto* label = dynamic_cast<eng::ui::Text*>(row)) label->setString(text);
-        ++k;
-    }
-    for (eng::Node* row = achievementBoard->getChildByName(rowName(k)); row;
-         row = achievementBoard->getChildByName(rowName(++k))) {
-        row->setVisible(false);
-    }
+    LayerAchievement::fillAchievementRows(achievementBoard,
+                                          [](eng::Node* row, DataAchievement*, const std::string& line, int) {
+                                              if (auto* label = dynamic_cast<eng::ui::Text*>(row)) {
+                                                  label->setString(line);
+                                              }
+                                          });
 }
 
 float LayerPause::in() {

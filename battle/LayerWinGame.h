@@ -101,7 +101,9 @@ protected:
     LayerWinGame() = default;
 
 private:
-    void stopBattle();
+    // The menu button's way out: the story of the highest completed level's map version, once, or else
+    // the level map.
+    static void openStoryOrLevelMap();
     void showAlertNow(const std::string& text);
     bool leaving = false;
 };

@@ -38,24 +38,16 @@ bool isEnd(eng::ui::TouchEventType type) {
 
 }  // namespace
 
-void LayerWinGame::stopBattle() {
-    OverlayKit::stopBattle();
-}
-
 void LayerWinGame::replayBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
-    if (!isEnd(type) || leaving) return;
-    leaving = true;
-    OverlayKit::click();
-    stopBattle();
-    OverlayKit::replayLevel(game && game->hud ? game->hud->levelId : 1);
-    RkAdsManager::getInstance()->showInterstitial(nullptr);
+    const int level = game && game->hud ? game->hud->levelId : 1;
+    OverlayKit::leaveBattle(type, leaving, [level] { OverlayKit::replayLevel(level); });
 }
 
 void LayerWinGame::menuBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
-    if (!isEnd(type) || leaving) return;
-    leaving = true;
-    OverlayKit::click();
-    stopBattle();
+    OverlayKit::leaveBattle(type, leaving, [] { openStoryOrLevelMap(); });
+}
+
+void LayerWinGame::openStoryOrLevelMap() {
     int completed = SaveLoadData::loadTotalLevelComplete(0);
     std::string version = SaveLoadData::loadMapVersion(completed, std::to_string(completed));
     const auto& stories = MyData::getInstance()->story;
@@ -67,16 +59,12 @@ void LayerWinGame::menuBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
     } else {
         OverlayKit::openLevelMap();
     }
-    RkAdsManager::getInstance()->showInterstitial(nullptr);
 }
 
 void LayerWinGame::nextBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
-    if (!isEnd(type) || leaving) return;
-    leaving = true;
-    OverlayKit::click();
-    stopBattle();
-    if (LayerMenu* menu = LayerMenu::create()) menu->replaceScene();
-    RkAdsManager::getInstance()->showInterstitial(nullptr);
+    OverlayKit::leaveBattle(type, leaving, [] {
+        if (LayerMenu* menu = LayerMenu::create()) menu->replaceScene();
+    });
 }
 
 void LayerWinGame::shareBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {

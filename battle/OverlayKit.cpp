@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "screens/LayerSelectLevel.h"
+#include "services/RkAdsManager.h"
 
 namespace {
 
@@ -74,4 +75,16 @@ void OverlayKit::replayLevel(int levelId) {
 
 void OverlayKit::openLevelMap() {
     if (LayerSelectLevel* map = LayerSelectLevel::create()) map->replaceScene();
+}
+
+bool OverlayKit::leaveBattle(eng::ui::TouchEventType type, bool& leaving,
+                             const std::function<void()>& openNext) {
+    if (type != eng::ui::TouchEventType::ENDED || leaving) return false;
+    // A second press would build a second scene.
+    leaving = true;
+    click();
+    stopBattle();
+    openNext();
+    RkAdsManager::getInstance()->showInterstitial(nullptr);
+    return true;
 }

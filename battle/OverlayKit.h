@@ -2,7 +2,10 @@
 // scene, playing a designer clip once, setting texts by name, and stopping the battle under an overlay.
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "engine/ui/Widget.h"
 
 namespace eng {
 class Node;
@@ -33,6 +36,10 @@ public:
     static void replayLevel(int levelId);
     // A new level map replacing the running scene.
     static void openLevelMap();
+    // A way out of an end screen, on the end of a touch and only once (`leaving` remembers it): the click
+    // sound, the battle stopped, the next scene opened, then an interstitial ad. False when ignored.
+    static bool leaveBattle(eng::ui::TouchEventType type, bool& leaving,
+                            const std::function<void()>& openNext);
     // The click sound.
     static void click();
 };

@@ -175,46 +175,60 @@ void LayerAchievement::removeThis() {
     removeFromParentAndCleanup(true);
 }
 
-void LayerAchievement::loadAchievement() {
-    if (!achiBoard) return;
+int LayerAchievement::fillAchievementRows(
+    eng::Node* board,
+    const std::function<void(eng::Node* row, DataAchievement* record, const std::string& line, int progress)>&
+        fill) {
+    if (!board) return 0;
     int k = 1;
     for (DataAchievement* record : MyData::getInstance()->achievements) {
         if (SaveLoadData::isAchievementComplete(record->key, false)) continue;
-        eng::Node* row = achiBoard->getChildByName(rowName(k));
+        eng::Node* row = board->getChildByName(rowName(k));
         if (!row) break;
         row->setVisible(true);
         int progress = SaveLoadData::loadAchievementCollect(record->key, 0);
-        char text[512];
-        std::snprintf(text, sizeof text, "%d. %s(%d/%d)", k, record->name.c_str(), progress, record->require);
-        setText(row, "mission_name", text);
-        setText(row, "lb_reward", std::to_string(record->reward));
-        setClaimButton(row, progress >= record->require, record);
+        char line[512];
+        std::snprintf(line, sizeof line, "%d. %s(%d/%d)", k, record->name.c_str(), progress, record->require);
+        fill(row, record, line, progress);
         ++k;
     }
-    for (eng::Node* row = achiBoard->getChildByName(rowName(k)); row;
-         row = achiBoard->getChildByName(rowName(++k))) {
+    const int filled = k - 1;
+    for (eng::Node* row = board->getChildByName(rowName(k)); row; row = board->getChildByName(rowName(++k))) {
         row->setVisible(false);
     }
+    return filled;
 }
 
-void LayerAchievement::loadTodayTask() {
-    if (!todayNode) return;
-    todayNode->setVisible(true);
+DataTodayTask* LayerAchievement::fillTodayBoard(eng::Node* board) {
+    if (!board) return nullptr;
+    board->setVisible(true);
     DataTodayTask* task = currentTodayTask();
     if (!task) {
-        todayNode->setVisible(false);
-        return;
+        board->setVisible(false);
+        return nullptr;
     }
-    int counter = SaveLoadData::loadTodayTask(0);
-    setText(todayNode, "mission_name", task->name);
-    if (auto* icon = dynamic_cast<eng::ui::ImageView*>(todayNode->getChildByName("icon_mission"))) {
+    setText(board, "mission_name", task->name);
+    if (auto* icon = dynamic_cast<eng::ui::ImageView*>(board->getChildByName("icon_mission"))) {
         icon->loadTexture(task->image, eng::ui::TextureResType::PLIST);
     }
     char text[64];
-    std::snprintf(text, sizeof text, "%d/%d", counter, task->require);
-    setText(todayNode, "lb_require", text);
-    setText(todayNode, "lb_coin", std::to_string(task->reward));
-    setClaimButton(todayNode, counter >= task->require, task);
+    std::snprintf(text, sizeof text, "%d/%d", SaveLoadData::loadTodayTask(0), task->require);
+    setText(board, "lb_require", text);
+    setText(board, "lb_coin", std::to_string(task->reward));
+    return task;
+}
+
+void LayerAchievement::loadAchievement() {
+    fillAchievementRows(achiBoard, [](eng::Node* row, DataAchievement* record, const std::string& line, int progress) {
+        setText(row, "mission_name", line);
+        setText(row, "lb_reward", std::to_string(record->reward));
+        setClaimButton(row, progress >= record->require, record);
+    });
+}
+
+void LayerAchievement::loadTodayTask() {
+    DataTodayTask* task = fillTodayBoard(todayNode);
+    if (task) setClaimButton(todayNode, SaveLoadData::loadTodayTask(0) >= task->require, task);
 }
 
 void LayerAchievement::achiClaimBtnCallBack(eng::Ref* sender, eng::ui::TouchEventType type) {

@@ -5,11 +5,13 @@
 // rule and the daily task (which task is current, its one counter, its claim and its daily reset).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 
+class DataAchievement;
 class DataTodayTask;
 
 class LayerAchievement : public eng::Layer {
@@ -64,6 +66,19 @@ public:
     static bool isResetTodayMission();
     // Clears the done flag of every daily task and brings the shared counter to 0.
     static void resetTodayTask();
+
+    // ---- the two boards, shared with the pause screen's read-only copies ----
+
+    // Fills rows "item1", "item2", ... of the board with the unclaimed achievements in file order, each
+    // made visible and handed to `fill` with its line "k. name(progress/require)" and its progress, until
+    // a row is missing; hides the rows after the last one filled. Returns the number of rows filled.
+    static int fillAchievementRows(
+        eng::Node* board,
+        const std::function<void(eng::Node* row, DataAchievement* record, const std::string& line, int progress)>&
+            fill);
+    // Shows the current daily task on the board ("mission_name", "icon_mission", "lb_require" as
+    // "counter/require", "lb_coin"); hides the board when there is none. Returns the task.
+    static DataTodayTask* fillTodayBoard(eng::Node* board);
 
     // The saved key of the day stamp.
     static const char* const kDayStampKey;

@@ -16,22 +16,8 @@ namespace {
 
 class AchievementTest : public endstest::EndsFixture {
 protected:
-    // Replaces the achievement table by records of the given require_types, keys 1, 2, ...
-    void achievements(std::initializer_list<const char*> types, int require = 5) {
-        auto& table = MyData::getInstance()->achievements;
-        table.clear();
-        int key = 1;
-        for (const char* type : types) {
-            DataAchievement* record = new DataAchievement();
-            record->key = key;
-            record->name = "ach" + std::to_string(key);
-            record->require = require;
-            record->require_type = type;
-            record->reward = 100 * key;
-            table.pushBack(record);
-            record->release();
-            ++key;
-        }
+    static void achievements(std::initializer_list<const char*> types, int require = 5) {
+        EndsFixture::achievements(std::vector<std::string>(types.begin(), types.end()), require);
     }
     static std::vector<int> progress(int count) {
         std::vector<int> values;

@@ -9,6 +9,8 @@
 #include "battle/LayerGamePlay.h"
 #include "battle/Level.h"
 #include "battle/MainGame.h"
+#include "core/DataAchievement.h"
+#include "core/MyData.h"
 #include "core/SaveLoadData.h"
 #include "core/SaveXml.h"
 #include "engine/audio/AudioEngine.h"
@@ -76,6 +78,25 @@ protected:
         }
         auto* text = dynamic_cast<eng::ui::Text*>(node);
         return text ? text->getString() : "<no text " + path + ">";
+    }
+
+    // Replaces the achievement table by records of the given require_types: keys 1, 2, ..., names "ach1",
+    // "ach2", ..., rewards 100, 200, ...
+    static void achievements(const std::vector<std::string>& types, int require) {
+        auto& table = MyData::getInstance()->achievements;
+        table.clear();
+        int key = 1;
+        for (const std::string& type : types) {
+            DataAchievement* record = new DataAchievement();
+            record->key = key;
+            record->name = "ach" + std::to_string(key);
+            record->require = require;
+            record->require_type = type;
+            record->reward = 100 * key;
+            table.pushBack(record);
+            record->release();
+            ++key;
+        }
     }
 
     // How often the file was played since the last clearCalls.

@@ -34,17 +34,9 @@ protected:
             question->cancleBtnCallBack(nullptr, eng::ui::TouchEventType::ENDED);
         }
     }
-    void achievements(int count) {
-        auto& table = MyData::getInstance()->achievements;
-        table.clear();
-        for (int key = 1; key <= count; ++key) {
-            auto* record = new DataAchievement();
-            record->key = key;
-            record->name = "ach" + std::to_string(key);
-            record->require = 4;
-            table.pushBack(record);
-            record->release();
-        }
+    // Unclaimed achievements "ach1" ... of require 4.
+    static void achievements(int count) {
+        EndsFixture::achievements(std::vector<std::string>(static_cast<std::size_t>(count), ""), 4);
     }
 };
 
