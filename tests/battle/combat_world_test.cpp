@@ -387,4 +387,112 @@ TEST_F(CombatWorldTest, HeroAtTheEndInACarLeavesItAndWalksOff) {
     EXPECT_TRUE(sceneHas("LayerWinGame"));
 }
 
+// A "people" house that is the third house of the level but the first people house completes icon 0.
+TEST_F(CombatWorldTest, PeopleHouseCompletesItsOwnIcon) {
+    startBattle(4, [](Level* level) {
+        for (int n = 0; n < 2; ++n) {
+            eng::RefPtr<InfoHouse> info(InfoHouse::create());
+            info->release();
+            info->houseKind = 1;
+            info->item = "people";
+            info->values = {30, 1};
+            info->x = 2600 + 300 * n;
+            level->houses.pushBack(info.get());
+        }
+    });
+    stopSpawner();
+    ASSERT_EQ(game()->houses.size(), 4u);
+    ASSERT_EQ(hud()->peopleIcons.size(), 2u);
+    game()->matchEatItem(game()->houses.at(3));
+    EXPECT_TRUE(hud()->peopleIcons.at(1)->getChildByName("complete")->isVisible());
+    EXPECT_FALSE(hud()->peopleIcons.at(0)->getChildByName("complete")->isVisible());
+    game()->matchEatItem(game()->houses.at(2));
+    EXPECT_TRUE(hud()->peopleIcons.at(0)->getChildByName("complete")->isVisible());
+    EXPECT_TRUE(hud()->isSavedAllPeople());
+    EXPECT_EQ(plays("sfx/house_save_people.mp3"), 2);
+}
+
+// Standing on a conversation trigger opens the box within six frames; it holds the frame and idles the
+// zombies; the hero inside a house triggers nothing.
+TEST_F(CombatWorldTest, ConversationTriggerOpensTheBoxAndHoldsTheFrame) {
+    startBattle(1);
+    stopSpawner();
+    ASSERT_NE(game()->conversation, nullptr);
+    Enemy* zombie = placeZombie(1, heroX() + 900, true);
+    ASSERT_NE(zombie, nullptr);
+    frames(30);
+    ASSERT_FALSE(game()->conversation->isVisible());
+    eng::Node* trigger = nullptr;
+    for (eng::Node* node : game()->conversationTriggers) {
+        auto* info = dynamic_cast<InfoConversation*>(node->getUserObject());
+        if (info && info->keys == std::vector<std::string>{"c_intro"}) trigger = node;
+    }
+    ASSERT_NE(trigger, nullptr);
+    hero()->node->setPositionX(trigger->getPositionX() + 10);
+    int shown = -1;
+    for (int n = 1; n <= 6 && shown < 0; ++n) {
+        frames(1);
+        if (game()->conversation->isVisible()) shown = n;
+    }
+    ASSERT_GT(shown, 0);
+    EXPECT_EQ(zombie->state, ENEMY_STATE_IDLE);
+    const float clock = hud()->elapsedTime;
+    const float x = zombie->node->getPositionX();
+    frames(20);
+    EXPECT_EQ(hud()->elapsedTime, clock) << "the frame is held";
+    EXPECT_EQ(zombie->node->getPositionX(), x);
+}
+
+TEST_F(CombatWorldTest, ZombieBesideTheVillagerStrikesHer) {
+    startBattle(4, [](Level* level) {
+        eng::RefPtr<InfoVillager> info(InfoVillager::create());
+        info->release();
+        info->hp = 100;
+        info->durations = {60, 1};
+        info->x = 1200;
+        level->villagerInfo = info;
+    });
+    stopSpawner();
+    Villager* villager = game()->villager;
+    ASSERT_NE(villager, nullptr);
+    Enemy* zombie = placeZombie(1, villager->node->getPositionX() + 60);
+    ASSERT_NE(zombie, nullptr);
+    frames(24);  // risen, then the frame's strike check sends it at her
+    EXPECT_TRUE(zombie->isAttacking());
+    villager->safe = true;
+    zombie->move();
+    game()->matchCollisionEnemyWithPlayerOrMission();
+    EXPECT_FALSE(zombie->isAttacking()) << "a safe villager is no target";
+}
+
+// A boss wakes within one screen of the hero, strikes when its strike box reaches him, and walks on
+// while he hides in a car.
+TEST_F(CombatWorldTest, BossWakesStrikesAndWalksWhileTheHeroHides) {
+    startBattle(4, [](Level* level) {
+        eng::RefPtr<InfoBoss> info(InfoBoss::create());
+        info->release();
+        info->bossType = 1;
+        info->hp = 1000;
+        info->speed = 0;
+        info->x = 3000;
+        level->bossInfos.pushBack(info.get());
+    });
+    stopSpawner();
+    hero()->hp = hero()->maxHp = 1e6f;
+    Boss* boss = game()->bosses.at(0);
+    game()->matchActiveBoss();
+    EXPECT_FALSE(boss->active) << "more than a screen away";
+    boss->node->setPositionX(heroX() + 100);
+    game()->matchActiveBoss();
+    ASSERT_TRUE(boss->active);
+    EXPECT_EQ(boss->state, BOSS_STATE_WALK);
+    game()->matchBossChangeAttackState();
+    EXPECT_TRUE(boss->isAttacking());
+    game()->addCar("car", 100, heroX());
+    hero()->car = game()->cars.back();
+    game()->matchBossChangeAttackState();
+    EXPECT_FALSE(boss->isAttacking());
+    EXPECT_EQ(boss->state, BOSS_STATE_WALK);
+}
+
 }  // namespace
