@@ -60,6 +60,28 @@ eng::ui::LoadingBar* hpBarOf(eng::Node* bone) {
     return bone ? dynamic_cast<eng::ui::LoadingBar*>(bone->getChildByName("hpBar")) : nullptr;
 }
 
+void stepHpBar(eng::Node* node, eng::ui::LoadingBar* bar, eng::Node* bone, float& timer, float hp) {
+    if (bar && node) bar->setScaleX(node->getScaleX());
+    if (bone) bone->setVisible(timer > 0 && hp > 0);
+    if (timer > 0) timer -= 1.0f / 60.0f;
+}
+
+bool stepTimedClip(float& timer, eng::Node* node, bool knockedBack, float& knockBackSpeed, int direction) {
+    if (timer <= 0) return false;
+    timer -= 1.0f / 60.0f;
+    if (knockedBack && node) {
+        node->setPositionX(node->getPositionX() + knockBackSpeed * direction);
+        knockBackSpeed = std::max(knockBackSpeed - 1.5f, 0.0f);
+    }
+    if (timer > 0) return false;
+    knockBackSpeed = 0;
+    return true;
+}
+
+void stepWalk(eng::Node* node, float speed) {
+    if (node) node->setPositionX(node->getPositionX() + (node->getScaleX() > 0 ? -speed : speed));
+}
+
 void addStrikeRecord(MainGame* game, eng::Node* attacker, const eng::Rect& rect, float damageMin,
                      float damageMax, float area) {
     if (!game) return;

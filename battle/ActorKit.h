@@ -46,6 +46,17 @@ eng::Rect actorBox(eng::Node* actor, eng::Node* child, bool mirror);
 // The loading bar "hpBar" inside `bone`, or none.
 eng::ui::LoadingBar* hpBarOf(eng::Node* bone);
 
+// One frame of the small health bar over an enemy: the bar takes the node's x scale (so it reads the same
+// whichever way the enemy faces), the bone shows while the timer runs and hit points are left, and the
+// timer runs down by 1/60 s while above 0.
+void stepHpBar(eng::Node* node, eng::ui::LoadingBar* bar, eng::Node* bone, float& timer, float hp);
+// One frame of a timed clip: its timer runs down by 1/60 s and, while knocked back, the node moves by the
+// knock-back speed in the direction, the speed dropping by 1.5 a frame down to 0. True in the frame the
+// clip ends; the knock-back speed is then 0. Nothing (false) while no timed clip runs.
+bool stepTimedClip(float& timer, eng::Node* node, bool knockedBack, float& knockBackSpeed, int direction);
+// One frame of walking: x - speed facing left (x scale > 0), else x + speed.
+void stepWalk(eng::Node* node, float speed);
+
 // A strike of an attacker into the battle's list of attackers' records: direction 1 when the node faces
 // left (x scale > 0), else 2; no knock-back, no life, weapon kind 0.
 void addStrikeRecord(MainGame* game, eng::Node* attacker, const eng::Rect& rect, float damageMin,

@@ -1,7 +1,5 @@
 #include "battle/Boss.h"
 
-#include <algorithm>
-
 #include "battle/Level.h"
 #include "battle/MBullet.h"
 #include "battle/MainGame.h"
@@ -115,9 +113,7 @@ void Boss::attack() {
 
 void Boss::update() {
     if (!node) return;
-    if (hpBar) hpBar->setScaleX(node->getScaleX());
-    if (hpBone) hpBone->setVisible(hpBarTimer > 0 && hp > 0);
-    if (hpBarTimer > 0) hpBarTimer -= kFrame;
+    stepHpBar(node, hpBar, hpBone, hpBarTimer, hp);
     updateTransform();
     updateState();
     matchRunSkill();
@@ -126,19 +122,12 @@ void Boss::update() {
 }
 
 void Boss::updateTransform() {
-    if (!node || state != BOSS_STATE_WALK || stateTimer > 0) return;
-    node->setPositionX(node->getPositionX() + (node->getScaleX() > 0 ? -speed : speed));
+    if (state == BOSS_STATE_WALK && stateTimer <= 0) stepWalk(node, speed);
 }
 
 void Boss::updateState() {
-    if (stateTimer <= 0) return;
-    stateTimer -= kFrame;
-    if (state == BOSS_STATE_HURT && node) {
-        node->setPositionX(node->getPositionX() + knockBackSpeed * knockBackDirection);
-        knockBackSpeed = std::max(knockBackSpeed - 1.5f, 0.0f);
-    }
-    if (stateTimer > 0) return;
-    knockBackSpeed = 0;
+    if (!stepTimedClip(stateTimer, node, state == BOSS_STATE_HURT, knockBackSpeed, knockBackDirection))
+        return;
     if (hp <= 0) return;
     if (state == BOSS_STATE_IDLE) {
         animationIdle();

@@ -183,9 +183,7 @@ void Enemy::appear() {
 
 void Enemy::update() {
     if (!node) return;
-    if (hpBar) hpBar->setScaleX(node->getScaleX());
-    if (hpBone) hpBone->setVisible(hpBarTimer > 0 && hp > 0);
-    if (hpBarTimer > 0) hpBarTimer -= kFrame;
+    stepHpBar(node, hpBar, hpBone, hpBarTimer, hp);
     addBullet();
     updateState();
     updateTransform();
@@ -199,14 +197,8 @@ void Enemy::addBullet() {
 }
 
 void Enemy::updateState() {
-    if (stateTimer <= 0) return;
-    stateTimer -= kFrame;
-    if (state == ENEMY_STATE_HIT && node) {
-        node->setPositionX(node->getPositionX() + knockBackSpeed * knockBackDirection);
-        knockBackSpeed = std::max(knockBackSpeed - 1.5f, 0.0f);
-    }
-    if (stateTimer > 0) return;
-    knockBackSpeed = 0;
+    if (!stepTimedClip(stateTimer, node, state == ENEMY_STATE_HIT, knockBackSpeed, knockBackDirection))
+        return;
     if (hp <= 0) return;
     if (state == ENEMY_STATE_IDLE) {
         stateTimer = -1;
@@ -220,8 +212,7 @@ void Enemy::updateState() {
 }
 
 void Enemy::updateTransform() {
-    if (!node || state != ENEMY_STATE_WALK || stateTimer > 0) return;
-    node->setPositionX(node->getPositionX() + (node->getScaleX() > 0 ? -speed : speed));
+    if (state == ENEMY_STATE_WALK && stateTimer <= 0) stepWalk(node, speed);
 }
 
 void Enemy::move() {
