@@ -6,6 +6,9 @@
 #include <string>
 
 #include "battle/AutoPlayer.h"
+#include "battle/LayerGamePlay.h"
+#include "battle/Level.h"
+#include "core/LayerWelcome.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Clock.h"
@@ -35,6 +38,38 @@ void startEmptyScene() {
     director->setOpenGLView(view);
     director->runWithScene(eng::Scene::create());
 }
+
+// The boot has handed over to its next screen: no boot screen in the running scene any more.
+bool bootDone() {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene || !LayerWelcome::hasLoadedBootData()) return false;
+    for (eng::Node* child : scene->getChildren()) {
+        if (dynamic_cast<LayerWelcome*>(child)) return false;
+    }
+    return true;
+}
+
+// The battle of the level, built and started as the briefing's go builds it; false when the level has no
+// map.
+bool openLevel(int levelId) {
+    Level* level = Level::create(levelId);
+    if (!level->isLoaded()) {
+        level->release();
+        return false;
+    }
+    LayerGamePlay* battle = LayerGamePlay::create();
+    if (!battle) {
+        level->release();
+        return false;
+    }
+    battle->newGame(level, false);
+    battle->replaceScene();
+    battle->start();
+    return true;
+}
+
+// Frames after the boot's hand-over before the level opens: the boot's own fade ends first.
+const int kLevelDelayFrames = 30;
 
 }  // namespace
 
@@ -74,10 +109,15 @@ int runGame(const RunnerOptions& options) {
     std::string shown;
     AutoPlayer player;
     bool reported = false;
+    int levelDelay = options.level > 0 ? kLevelDelayFrames : -1;
     for (long i = 0; i < options.frames && !director->hasEnded(); ++i) {
         eng::Clock::advance(dt);
         director->mainLoop(dt);
         if (afterFrame()) afterFrame()();
+        if (levelDelay >= 0 && app && bootDone() && levelDelay-- == 0 && !openLevel(options.level)) {
+            std::fprintf(stderr, "deadholm: --level %d: the level has no map\n", options.level);
+            return 1;
+        }
         if (options.autoplay) {
             player.step();
             if (player.isDone() && !reported && !options.quiet) {

@@ -110,6 +110,18 @@ const Option kOptions[] = {
          o.hostScript = v;
          return true;
      }},
+    {"--level", "N",
+     "once the boot is done, the battle of level N (1 to 1000) as the briefing's go starts it",
+     [](const std::string& v, RunnerOptions& o, std::string& error) {
+         unsigned long long n = 0;
+         if (!wholeUpTo("--level", v, 1000, n, error)) return false;
+         if (n < 1) {
+             error = "--level needs a whole number from 1 to 1000";
+             return false;
+         }
+         o.level = static_cast<int>(n);
+         return true;
+     }},
     {"--autoplay", nullptr, "a scripted player plays the battles (walks right, fires, jumps into houses)",
      [](const std::string&, RunnerOptions& o, std::string&) {
          o.autoplay = true;

@@ -27,6 +27,8 @@ struct RunnerOptions {
     std::string hostScript;
     // A scripted player plays every battle (battle/AutoPlayer.h) and the result is reported.
     bool autoplay = false;
+    // Straight into the battle of this level once the boot is done (0: the boot's own next screen).
+    int level = 0;
 
     // Fills `out` from the arguments (without the program name). False, with a message, for an unknown
     // option, a missing value or a value out of its range.
