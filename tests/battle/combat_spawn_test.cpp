@@ -1,5 +1,6 @@
 // Zombies brought into the street: the spawner's cadence and cap, a new zombie's lane and facing, and far
 // zombies leaving the street without counting as kills.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -126,6 +127,23 @@ TEST_F(CombatSpawnTest, FarCheckRunsInTheFrameAndSkipsFreshKills) {
     EXPECT_TRUE(game()->zombies.empty());
     EXPECT_EQ(hud()->killCount, 1);
     EXPECT_EQ(hud()->killsByType[1], 1);
+}
+
+// Level 11, the dense street: four areas around the hero fill it to its cap of twenty and no further.
+TEST_F(CombatSpawnTest, DenseStreetFillsToTwentyAndNoFurther) {
+    startBattle(11);
+    hero()->hp = hero()->maxHp = 1e6f;
+    ASSERT_EQ(game()->level->maxZombieAtTime, 20);
+    std::size_t most = 0;
+    int full = -1;
+    for (int frame = 1; frame <= 3000; ++frame) {
+        frames(1);
+        most = std::max(most, game()->zombies.size());
+        if (full < 0 && game()->zombies.size() == 20) full = frame;
+    }
+    EXPECT_GT(full, 0) << "the street never held twenty";
+    EXPECT_EQ(most, 20u);
+    EXPECT_EQ(hud()->killCount, 0);
 }
 
 }  // namespace
