@@ -2,6 +2,7 @@
 #include "screens/LayerMissionInfo.h"
 
 #include <new>
+#include <string>
 
 #include "battle/LayerGamePlay.h"
 #include "battle/Level.h"
@@ -31,7 +32,9 @@ void LayerMissionInfo::addToCurrentScene() {
 }
 
 bool LayerMissionInfo::have(eng::Node* parent) {
-    return parent && parent->getChildByName("LayerMissionInfo") != nullptr;
+    // Asked every frame by the battle: one name, built once.
+    static const std::string kName = "LayerMissionInfo";
+    return parent && parent->getChildByName(kName) != nullptr;
 }
 
 void LayerMissionInfo::loadInfo(Level* newLevel) {
