@@ -160,7 +160,9 @@ void NodeConversation::loadInfo() {
                 avatarText->setString(current->text);
             }
             if (plainText) plainText->setVisible(false);
-            if (!avatar->getParent() && avatarHolder) {
+            // A pooled avatar still under another box (one a finished battle gave back) moves to this one.
+            if (avatarHolder && avatar->getParent() != avatarHolder) {
+                if (avatar->getParent()) avatar->removeFromParentAndCleanup(false);
                 avatarHolder->addChild(avatar, 1, current->avatar);
                 if (eng::Timeline* timeline = timelineOf(avatar)) timeline->gotoFrameAndPlay(0, true);
             }
