@@ -260,7 +260,7 @@ void ControlNode::fireBtnCallBack(eng::Ref*, eng::ui::Widget::TouchEventType typ
 
 void ControlNode::changeGunBtnCallBack(eng::Ref*, eng::ui::Widget::TouchEventType type) {
     if (type != eng::ui::Widget::TouchEventType::ENDED || !player) return;
-    if (battleDecided() || player->attackState == PLAYER_ATTACK_BEAT) return;
+    if (battleDecided() || overlayOpen() || player->attackState == PLAYER_ATTACK_BEAT) return;
     Sound::getInstance()->PlaySoundEffect("sfx/switch_gun.mp3", false);
     player->changeGunWeapon();
     if (player->weapon) setIconWeapon(player->weapon->key);
@@ -316,7 +316,8 @@ void ControlNode::loadBoots() {
 }
 
 void ControlNode::itemBtnCallBack(eng::Ref* sender, eng::ui::Widget::TouchEventType type) {
-    if (type != eng::ui::Widget::TouchEventType::ENDED || battleDecided() || !mainGame) return;
+    if (type != eng::ui::Widget::TouchEventType::ENDED || battleDecided() || overlayOpen() || !mainGame)
+        return;
     auto* button = dynamic_cast<eng::ui::Button*>(sender);
     if (!button || !button->isEnabled()) return;
     auto* record = dynamic_cast<DataBoots*>(button->getUserObject());

@@ -24,8 +24,9 @@ enum ControlHeldDirection { CONTROL_HELD_NONE = 1, CONTROL_HELD_LEFT = 2, CONTRO
 
 // Input is ignored while the conversation box is shown (or the battle has none yet), before the battle
 // controller enables the controls, while the hero is jumping into a house or walking off, once the battle
-// is decided, and while a pause, game-over, win or briefing overlay is open. The melee switch is the one
-// exception: it always acts.
+// is decided, and while a pause, game-over, win or briefing overlay is open. Exceptions: the melee switch
+// always acts; before the controls are enabled a finger on a move area is remembered as the held
+// direction; letting go of the fire button (on it or beside it) always stops the shooting.
 class ControlNode : public eng::Node {
 public:
     static ControlNode* create();
