@@ -99,7 +99,6 @@ void Boss::walk() {
 
 void Boss::idle() {
     state = BOSS_STATE_IDLE;
-    stateTimer = -1;
     animationIdle();
 }
 
