@@ -166,7 +166,9 @@ struct Steps {
 };
 
 // Truncation rather than floor: the two differ only below zero, which clamps to the first texel either way.
+// Not a number (which finite inputs never give) becomes 0 rather than an undefined conversion.
 inline int64_t toFixed(double v) {
+    if (std::isnan(v)) return 0;
     return static_cast<int64_t>(std::clamp(v, -kMaxTexelCoordinate, kMaxTexelCoordinate) * kFixedOne);
 }
 
@@ -647,6 +649,8 @@ void Canvas::drawCoverage(const AffineTransform& toCanvas, const Vec2& localOrig
     const AffineTransform inv = toCanvas.inverse();
     const double colX = inv.a, colY = inv.c, col0 = static_cast<double>(inv.tx) - local.getMinX();
     const double rowX = -inv.b, rowY = -inv.d, row0 = static_cast<double>(local.getMaxY()) - inv.ty;
+    for (double k : {colX, colY, col0, rowX, rowY, row0})
+        if (!std::isfinite(k)) return;  // a transform too close to singular to invert
     const uint8_t* coverage = source.coverage;
     const int width = source.width, maxCol = source.width - 1, maxRow = source.height - 1;
     auto shade = [&](uint32_t* d, int n, int px, int py, const auto& blend) {

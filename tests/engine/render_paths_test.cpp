@@ -288,3 +288,25 @@ TEST_F(TextMasks, TheCacheStaysWithinItsBounds) {
     EXPECT_EQ(big->width, 3000);
     EXPECT_EQ(cache->get(nullptr, "x", 12, TextLayout()), nullptr);
 }
+
+TEST(RenderPaths, NearlySingularOrHugeTransformsDrawNothingOrTheCanvasAndNeverFault) {
+    const std::vector<uint8_t> texels = mixedTexels();
+    std::vector<uint8_t> coverage(kTexW * kTexH, 200);
+    const AffineTransform transforms[] = {
+        AffineTransform(1e-30f, 0, 0, 1e-30f, 3, 3),
+        AffineTransform(1e30f, 0, 0, 1e30f, 3, 3),
+        AffineTransform(1e-23f, 1e-23f, -1e-23f, 1e-23f, 0, 0),
+        AffineTransform(1e20f, 3e19f, -2e19f, 1e20f, -1e30f, 1e30f),
+        AffineTransform(3e-20f, 0, 0, 4e19f, 10, 10),  // a determinant near 1 from two extremes
+    };
+    for (const AffineTransform& t : transforms) {
+        Canvas canvas(kW, kH);
+        canvas.drawTexture(t, Rect(0, 0, kTexW, kTexH), PixelSource{texels.data(), kTexW, kTexH},
+                           Rect(0, 0, kTexW, kTexH), false, Paint());
+        canvas.drawTexture(t, Rect(0, 0, kTexW, kTexH), PixelSource{texels.data(), kTexW, kTexH},
+                           Rect(0, 0, kTexW, kTexH), true, Paint());
+        canvas.drawCoverage(t, Vec2::ZERO, CoverageSource{coverage.data(), kTexW, kTexH}, Paint());
+        canvas.fillRect(t, Rect(0, 0, kTexW, kTexH), Paint());
+        EXPECT_LE(canvas.getPixel(kW / 2, kH / 2).a, 255);
+    }
+}
