@@ -148,6 +148,8 @@ TEST_F(StageOverlayTest, AssemblyAndTheBriefingFlag) {
                   "Mission Start");
 
         EXPECT_EQ(battle->game->player != nullptr, c.heroAtOnce);
+        // A replay of level 1 starts at once: the banner of the screen it came from does not stay over play.
+        EXPECT_EQ(host::SimulatedHost::countMessages("hideAdmobBanner") > 0, c.heroAtOnce);
         eng::Node* briefing = battle->getChildByName("LayerMissionInfo");
         EXPECT_EQ(briefing != nullptr, c.briefing);
         if (briefing) {
@@ -221,6 +223,26 @@ TEST_F(StageOverlayTest, PauseButtonAndTheBackKey) {
     EXPECT_GT(frames, 1);  // the board's closing clip plays first
     // The frame in which the overlay went was the first played one again.
     EXPECT_EQ(countUpdateType, (held.cycle + 1) % 6);
+}
+
+// Once the dialog's restart is under way, the back key leaves it alone: the new battle still comes.
+TEST_F(StageOverlayTest, BackKeyLeavesAnAnsweredDialog) {
+    openBattle(2);
+    tapPauseButton();
+    LayerQuestion* question = LayerQuestion::create();
+    ASSERT_NE(question, nullptr);
+    question->setType(1);
+    question->levelId = 2;
+    question->addToCurrentScene();
+    driver.step();
+    question->okBtnCallBack(nullptr, eng::ui::TouchEventType::ENDED);
+    driver.keyTap(Key::KEY_BACK);
+    driver.step();
+    EXPECT_TRUE(LayerQuestion::have());
+    LayerGamePlay* old = battle;
+    for (int n = 0; n < 240 && LayerGamePlay::current() == old; ++n) driver.step();
+    EXPECT_NE(LayerGamePlay::current(), nullptr);
+    EXPECT_NE(LayerGamePlay::current(), old);
 }
 
 // Once the battle is decided the pause button only clicks.
