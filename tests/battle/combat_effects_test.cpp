@@ -140,4 +140,19 @@ TEST_F(CombatEffectsTest, BloodDropsLandingLeftAreMirrored) {
     EXPECT_GE(Factory::getInstance()->getStoreSize(file), 1u);
 }
 
+// A pooled node given back while it hung elsewhere (an earlier battle's street) is moved under this
+// battle's street when it is used again.
+TEST_F(CombatEffectsTest, PooledNodeFromElsewhereMovesOntoThisStreet) {
+    const char* file = "cos/bullet_down_colt.csb";
+    eng::RefPtr<eng::Node> elsewhere(eng::Node::create());
+    eng::Node* stray = Factory::getInstance()->getNode(file);
+    ASSERT_NE(stray, nullptr);
+    elsewhere->addChild(stray);
+    Factory::getInstance()->addToStore(file, stray);
+    game()->addBulletParticle(file, streetPoint(700, 200), 5, 2, 1);
+    EXPECT_EQ(stray->getParent(), game()->mapNode);
+    EXPECT_EQ(stray->getLocalZOrder(), 5);
+    EXPECT_EQ(elsewhere->getChildrenCount(), 0u);
+}
+
 }  // namespace
