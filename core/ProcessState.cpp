@@ -20,6 +20,7 @@
 #include "engine/network/HttpClient.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/TextureArchive.h"
+#include "engine/text/TextMaskCache.h"
 #include "services/ServiceState.h"
 
 void ProcessState::forgetAll() {
@@ -42,6 +43,7 @@ void ProcessState::forgetAll() {
 
     eng::UserDefault::destroyInstance();
     eng::SpriteFrameCache::destroyInstance();
+    eng::TextMaskCache::destroyInstance();
     eng::ArmatureDataManager::destroyInstance();
     eng::TextureArchive::reset();
     eng::AudioEngine::end();
