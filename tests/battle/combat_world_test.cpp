@@ -495,4 +495,24 @@ TEST_F(CombatWorldTest, BossWakesStrikesAndWalksWhileTheHeroHides) {
     EXPECT_EQ(boss->state, BOSS_STATE_WALK);
 }
 
+// A tap on a car door out of the hero's reach takes nothing, so the house under the same point is tried.
+TEST_F(CombatWorldTest, DoorOutOfReachLeavesTheTapToTheHouse) {
+    startBattle(4);
+    stopSpawner();
+    House* house = game()->houses.at(0);
+    const float x = house->node->getPositionX();
+    walkHeroTo(x - 60);
+    game()->addCar("car", 50, x + 50);
+    Transport* car = game()->cars.back();
+    const eng::Rect door = car->boundingBoxDoor();
+    const eng::Rect houseBox = house->boundingBox();
+    const eng::Vec2 point(door.getMidX(), houseBox.getMinY() + 10);
+    ASSERT_TRUE(door.containsPoint(point));
+    ASSERT_TRUE(houseBox.containsPoint(point));
+    ASSERT_FALSE(hero()->boundingBox().intersectsRect(door));
+    driver.tapAt(point);
+    EXPECT_EQ(hero()->car, nullptr);
+    EXPECT_EQ(hero()->house, house);
+}
+
 }  // namespace
