@@ -20,3 +20,8 @@ def files(d):
                  d.spr("hand", "arrow_right.png", rotation=90)),
              d.timeline([("animation", 0, 30)],
                         [d.track("hand", "position", [(0, [0, 0]), (15, [0, -30]), (30, [0, 0])])]))
+    # The tutorial house of level 1 (kind 3): the hand hint points at it.
+    d.define("cos/house_3.csb", d.N("house_3", d.sized("size", 128, 128, position=[-64, 0]),
+                                    d.spr("body", "house_1.png", position=[0, 64]),
+                                    d.N("itemIcon", position=[0, 150])),
+             d.timeline([("particle", 0, 30), ("activate", 30, 50), ("out", 50, 70)]))
