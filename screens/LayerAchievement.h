@@ -1,5 +1,5 @@
-// Least form: the achievements and daily-task model is whole here; the pop-up's boards and claims are the
-// least the battle needs (the screens work completes the layer).
+// Least form: the model, the two boards and the claims are whole; the level map's button that opens the
+// pop-up and its place in the level map's back-key chain come with the level map.
 //
 // The achievements pop-up and the two progress models the rest of the game feeds: the achievement credit
 // rule and the daily task (which task is current, its one counter, its claim and its daily reset).
