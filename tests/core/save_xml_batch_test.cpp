@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "core/SaveLoadData.h"
 #include "core/SaveXml.h"
 #include "core/core_fixture.h"
+#include "services/RkUtils.h"
 
 namespace {
 
@@ -130,4 +133,44 @@ TEST_F(SaveXmlBatch, TenThousandKeysInOneRewrite) {
     EXPECT_EQ(all.at("key_9999"), "9999b");
     EXPECT_EQ(coretest::readFile(path).compare(0, std::char_traits<char>::length(kDeclaration), kDeclaration),
               0);
+}
+
+TEST_F(SaveXmlBatch, SaveAllWritesWhatOneRewritePerChangedKeyWould) {
+    // A hand-written file with a key twice: the store reads the later value, and a save writes the first
+    // element and drops the later one, whichever way it is written.
+    const Store handWritten{"hand-written", nullptr};
+    const std::string text = "<ra_vav><pg_coin>" + RkUtils::getInstance()->compress("5") +
+                             "</pg_coin><pg_money>" + RkUtils::getInstance()->compress("7") +
+                             "</pg_money><pg_coin>" + RkUtils::getInstance()->compress("9") +
+                             "</pg_coin></ra_vav>";
+    auto change = [] {
+        SaveLoadData::saveTotalCoin(SaveLoadData::loadTotalCoin() + 1);
+        for (int i = 0; i < 50; ++i) SaveLoadData::saveInteger("k" + std::to_string(i), i * i);
+        SaveLoadData::saveBool("flag", true);
+    };
+
+    const std::string perKeyPath = prepare("perkey", handWritten);
+    coretest::writeFile(perKeyPath, text);
+    SaveLoadData::LoadAll();
+    EXPECT_EQ(SaveLoadData::loadTotalCoin(), 9);
+    const std::map<std::string, std::string> before = SaveXml::LoadAll();
+    change();
+    // The store's values, compressed and written one key at a time in key order.
+    SaveLoadData::saveAll();
+    const std::map<std::string, std::string> written = SaveXml::LoadAll();
+    coretest::writeFile(perKeyPath, text);
+    for (const auto& entry : written) {
+        auto old = before.find(entry.first);
+        if (old == before.end() || old->second != entry.second)
+            SaveXml::getInstance()->setStringForKey(entry.first, entry.second);
+    }
+    const std::string perKey = coretest::readFile(perKeyPath);
+
+    const std::string batchPath = prepare("batch", handWritten);
+    coretest::writeFile(batchPath, text);
+    SaveLoadData::LoadAll();
+    change();
+    SaveLoadData::saveAll();
+    EXPECT_EQ(coretest::readFile(batchPath), perKey);
+    EXPECT_FALSE(SaveLoadData::isUnsaved("k49"));
 }
