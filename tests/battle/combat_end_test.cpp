@@ -5,6 +5,7 @@
 #include "battle/Hud.h"
 #include "battle/LayerGameOver.h"
 #include "battle/LayerWinGame.h"
+#include "battle/Villager.h"
 #include "core/VisibleRect.h"
 #include "tests/support/CombatFixture.h"
 
@@ -128,6 +129,51 @@ TEST_F(CombatEndTest, LossAfterAWinOpensNoGameOver) {
     frames(90);
     EXPECT_TRUE(sceneHas("LayerWinGame"));
     EXPECT_FALSE(sceneHas("LayerGameOver"));
+}
+
+// An escort: the goals wait for the villager to be safe; her death loses the battle at any time.
+TEST_F(CombatEndTest, EscortWaitsForTheVillagerAndHerDeathLoses) {
+    startBattle(4, [](Level* level) {
+        eng::RefPtr<InfoVillager> info(InfoVillager::create());
+        info->release();
+        info->hp = 100;
+        info->durations = {60, 1};
+        info->x = 500;
+        level->villagerInfo = info;
+        level->killZombie = -1;
+    });
+    stopSpawner();
+    hero()->hp = hero()->maxHp = 1e6f;
+    ASSERT_NE(game()->villager, nullptr);
+    frames(3);
+    EXPECT_EQ(game()->winArrow, nullptr) << "she is not safe yet";
+    game()->villager->safe = true;
+    frames(2);
+    EXPECT_NE(game()->winArrow, nullptr);
+    game()->villager->hp = 0;
+    frames(1);
+    EXPECT_TRUE(game()->ended);
+    frames(61);
+    EXPECT_TRUE(sceneHas("LayerGameOver"));
+}
+
+// A stay-alive goal: the arrow comes when the countdown has run out.
+TEST_F(CombatEndTest, StayAliveGoalShowsTheArrowWhenTheClockRunsOut) {
+    startBattle(4, [](Level* level) {
+        level->killZombie = -1;
+        level->liveInSecond = 1;
+    });
+    stopSpawner();
+    hero()->hp = hero()->maxHp = 1e6f;
+    const float left = hud()->stayAliveLeft;  // the clock has run since play started
+    ASSERT_GT(left, 0);
+    int arrow = -1;
+    for (int n = 1; n <= 120 && arrow < 0; ++n) {
+        frames(1);
+        if (game()->winArrow) arrow = n;
+    }
+    EXPECT_LE(hud()->stayAliveLeft, 0);
+    EXPECT_NEAR(arrow, left * 60, 5) << "1/15 s every fourth frame";
 }
 
 }  // namespace
