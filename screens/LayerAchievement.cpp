@@ -175,10 +175,7 @@ void LayerAchievement::removeThis() {
     removeFromParentAndCleanup(true);
 }
 
-int LayerAchievement::fillAchievementRows(
-    eng::Node* board,
-    const std::function<void(eng::Node* row, DataAchievement* record, const std::string& line, int progress)>&
-        fill) {
+int LayerAchievement::fillAchievementRows(eng::Node* board, const RowFill& fill) {
     if (!board) return 0;
     int k = 1;
     for (DataAchievement* record : MyData::getInstance()->achievements) {
@@ -219,11 +216,12 @@ DataTodayTask* LayerAchievement::fillTodayBoard(eng::Node* board) {
 }
 
 void LayerAchievement::loadAchievement() {
-    fillAchievementRows(achiBoard, [](eng::Node* row, DataAchievement* record, const std::string& line, int progress) {
-        setText(row, "mission_name", line);
-        setText(row, "lb_reward", std::to_string(record->reward));
-        setClaimButton(row, progress >= record->require, record);
-    });
+    fillAchievementRows(achiBoard,
+                        [](eng::Node* row, DataAchievement* record, const std::string& line, int progress) {
+                            setText(row, "mission_name", line);
+                            setText(row, "lb_reward", std::to_string(record->reward));
+                            setClaimButton(row, progress >= record->require, record);
+                        });
 }
 
 void LayerAchievement::loadTodayTask() {

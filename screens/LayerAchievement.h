@@ -72,10 +72,9 @@ public:
     // Fills rows "item1", "item2", ... of the board with the unclaimed achievements in file order, each
     // made visible and handed to `fill` with its line "k. name(progress/require)" and its progress, until
     // a row is missing; hides the rows after the last one filled. Returns the number of rows filled.
-    static int fillAchievementRows(
-        eng::Node* board,
-        const std::function<void(eng::Node* row, DataAchievement* record, const std::string& line, int progress)>&
-            fill);
+    using RowFill =
+        std::function<void(eng::Node* row, DataAchievement* record, const std::string& line, int progress)>;
+    static int fillAchievementRows(eng::Node* board, const RowFill& fill);
     // Shows the current daily task on the board ("mission_name", "icon_mission", "lb_require" as
     // "counter/require", "lb_coin"); hides the board when there is none. Returns the task.
     static DataTodayTask* fillTodayBoard(eng::Node* board);
