@@ -11,6 +11,7 @@
 #include "engine/events/EventListenerCustom.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "screens/LayerSelectLevel.h"
 #include "world_fixture.h"
 
 namespace worldtest {
@@ -218,6 +219,22 @@ TEST_F(ConversationTest, OnTheLevelMapCoinsAndBulletsGoIntoTheSavedProgress) {
     EXPECT_EQ(SaveLoadData::loadTotalCoin(0), coins + 40);
     EXPECT_EQ(SaveLoadData::loadNumberBullet(0), bullets + 10);
     EXPECT_EQ(hud->coins, 0);
+}
+
+TEST_F(ConversationTest, OnTheLevelMapTheMapsBalancesShowTheNewTotals) {
+    LayerSelectLevel* map = LayerSelectLevel::create();
+    ASSERT_NE(map, nullptr);
+    runningScene()->addChild(map, 1, "LayerSelectLevel");
+    ASSERT_NE(map->coinLabel, nullptr);
+    ASSERT_NE(map->moneyLabel, nullptr);
+    add("gift")->buttons["take"] = Properties{{"coin", eng::Value(40)}, {"money", eng::Value(2)}};
+    makeBox(false);
+    box->setInfoConversation({"gift"});
+    press(0);
+    EXPECT_EQ(map->coinLabel->getString(), std::to_string(SaveLoadData::loadTotalCoin(0)));
+    EXPECT_EQ(map->moneyLabel->getString(), std::to_string(SaveLoadData::loadTotalMoney(0)));
+    EXPECT_EQ(SaveLoadData::loadTotalMoney(0), 2);
+    map->removeFromParent();
 }
 
 TEST_F(ConversationTest, ATutorialRecordSendsItsEventAndTheBoxGoesOnAtOnce) {
