@@ -66,7 +66,7 @@ Hud* Hud::create() {
 
 Hud::~Hud() {
     if (tutListener) {
-        if (eng::Director* director = eng::Director::getInstance()) {
+        if (eng::Director* director = eng::Director::peekInstance()) {
             director->getEventDispatcher()->removeEventListener(tutListener.get());
         }
     }

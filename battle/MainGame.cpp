@@ -77,7 +77,7 @@ MainGame* MainGame::create() {
 
 MainGame::~MainGame() {
     if (tutListener) {
-        if (eng::Director* director = eng::Director::getInstance()) {
+        if (eng::Director* director = eng::Director::peekInstance()) {
             director->getEventDispatcher()->removeEventListener(tutListener.get());
         }
     }
