@@ -155,6 +155,42 @@ TEST_F(PlayLevel1Test, LostTheDeathCoinsBulletsAndKillsAreSaved) {
     EXPECT_TRUE(contains(loggedEvents(), "Mission Fail"));
 }
 
+TEST_F(PlayLevel1Test, PausedByTouchRestartedAndQuitToTheLevelMap) {
+    LayerGamePlay* battle = startLevel(1);
+    AutoPlayer player;
+    for (int n = 0; n < 400; ++n) {
+        frames(1);
+        player.step();
+    }
+    player.releaseAll();
+    frames(2);
+    ASSERT_TRUE(driver.tap("LayerGamePlay/Hud/hud/Board/pauseBtn"));
+    ASSERT_NE(runningScene()->getChildByName("LayerPause"), nullptr);
+    EXPECT_TRUE(battle->game->isHeld());
+    frames(25);  // the board slides in
+    ASSERT_TRUE(driver.tap("LayerPause/layer_pause/Board/replayBtn"));
+    frames(25);
+    ASSERT_TRUE(driver.tap("LayerQuestion/layer_alert/Board/noBtn"));
+    frames(25);
+    EXPECT_EQ(runningScene()->getChildByName("LayerQuestion"), nullptr);
+    ASSERT_TRUE(driver.tap("LayerPause/layer_pause/Board/replayBtn"));
+    frames(25);
+    ASSERT_TRUE(driver.tap("LayerQuestion/layer_alert/Board/yesBtn"));
+    frames(60);
+    LayerGamePlay* again = runningChild<LayerGamePlay>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, battle) << "the level starts again";
+
+    frames(30);
+    ASSERT_TRUE(driver.tap("LayerGamePlay/Hud/hud/Board/pauseBtn"));
+    frames(25);
+    ASSERT_TRUE(driver.tap("LayerPause/layer_pause/Board/menuBtn"));
+    frames(25);
+    ASSERT_TRUE(driver.tap("LayerQuestion/layer_alert/Board/yesBtn"));
+    frames(60);
+    EXPECT_NE(runningScene()->getChildByName("LayerSelectLevel"), nullptr);
+}
+
 class GoldenBattle : public golden::GoldenRun {};
 
 // The same seed, clock and scripted player give the same battle, frame for frame.
