@@ -326,10 +326,13 @@ void SaveLoadData::saveFloat(const std::string& key, float value) {
 
 void SaveLoadData::LoadAll() {
     SaveXml::getInstance();
+    // Made here in every run, not only by the process's first load: making it reseeds rand(), so a run
+    // after a process reset goes as the first one did.
+    RkUtils* utils = RkUtils::getInstance();
     // The compressed form of the empty text: the only stored text that may rightly decompress to nothing.
-    static const std::string storedEmpty = RkUtils::getInstance()->compress("");
+    static const std::string storedEmpty = utils->compress("");
     for (const auto& entry : SaveXml::LoadAll()) {
-        std::string value = RkUtils::getInstance()->deCompress(entry.second);
+        std::string value = utils->deCompress(entry.second);
         if (!value.empty()) {
             dataSource[entry.first] = value;
         } else if (!entry.second.empty() && entry.second != storedEmpty) {

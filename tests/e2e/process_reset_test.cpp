@@ -1,11 +1,14 @@
 // One process, many games: the fixture's host answers at every step, and every new process starts afresh.
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/Factory.h"
 #include "core/MyData.h"
 #include "services/Config.h"
 #include "services/MessageBridge.h"
 #include "services/RkAdsManager.h"
+#include "services/RkUtils.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -27,6 +30,22 @@ TEST_F(ProcessResetTest, HostRepliesArriveAtTheEndOfTheirFrameAcrossDirectorRese
         frames(1);
         EXPECT_EQ(pings, round + 1) << round;
     }
+}
+
+// Every boot makes the same services at the same points, whatever ran before it in the process: a
+// service that reseeds rand() when it is made must not be made by the first boot only.
+TEST_F(ProcessResetTest, EveryBootLeavesTheSameRandomStream) {
+    std::vector<int> draws;
+    for (int round = 0; round < 2; ++round) {
+        newProcess();
+        host::SimulatedHost::install();
+        bootGame();                             // pins the seed again at its end
+        RkUtils::getInstance()->compress("x");  // made by the boot already: no reseed now
+        draws.push_back(std::rand());
+    }
+    std::srand(kPinnedSeed);
+    const int first = std::rand();
+    EXPECT_EQ(draws, (std::vector<int>{first, first}));
 }
 
 // The ads manager reads its settings and announces its ids when it is made, so every boot of a new
