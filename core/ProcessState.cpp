@@ -12,6 +12,7 @@
 #include "core/SaveLoadData.h"
 #include "core/SaveXml.h"
 #include "core/Sound.h"
+#include "core/TextConvert.h"
 #include "core/VisibleRect.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SimpleAudioEngine.h"
@@ -35,6 +36,7 @@ void ProcessState::forgetAll() {
     LayerWelcome::reset();
     Sound::destroyInstance();
     VisibleRect::reset();
+    forgetLogOnce();
     updatePlayerType = 0;
     countUpdateType = 0;
     updateLevelType = 0;

@@ -267,8 +267,21 @@ void split(std::vector<std::string>& pieces, const std::string& text, char delim
     splitInto(pieces, text, delimiter);
 }
 
-void log_once(const char* format, ...) {
+namespace {
+
+std::set<std::string>& printedOnce() {
     static std::set<std::string> printed;
+    return printed;
+}
+
+}  // namespace
+
+void forgetLogOnce() {
+    printedOnce().clear();
+}
+
+void log_once(const char* format, ...) {
+    std::set<std::string>& printed = printedOnce();
     char line[16381];
     va_list args;
     va_start(args, format);

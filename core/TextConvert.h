@@ -81,5 +81,7 @@ void split(std::vector<std::string>& pieces, const std::string& text, char delim
 
 // Writes the formatted line to the engine's log the first time this exact text is seen.
 void log_once(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Forgets which lines log_once has written, as a new process would start.
+void forgetLogOnce();
 // Appends the text to "log.txt" in the working folder; skipped silently when the file cannot be opened.
 void fileLog(const std::string& text);
