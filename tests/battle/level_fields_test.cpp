@@ -450,3 +450,28 @@ TEST_F(SpawnerTest, NegativeIntervalSpawnsOnceAndIsSpent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The boot's map load: every level from 1 up to the first without a map file, under its current version,
+// then one pooled node of each actor.
+TEST_F(LevelTest, LoadMapCachesUpToTheFirstMissingLevel) {
+    eng::FileUtils::getInstance()->setSearchPaths({});
+    SaveLoadData::saveMapVersion(3, "3_1");
+    int expected = 0;
+    while (eng::FileUtils::getInstance()->isFileExist("maps/map" + std::to_string(expected + 1) + ".tmx"))
+        ++expected;
+    ASSERT_GE(expected, 4);
+    EXPECT_EQ(Level::loadMap(), expected);
+    Factory* factory = Factory::getInstance();
+    EXPECT_TRUE(factory->isTmxLoaded("maps/map1.tmx"));
+    EXPECT_TRUE(factory->isTmxLoaded("maps/map3_1.tmx"));
+    EXPECT_FALSE(factory->isTmxLoaded("maps/map3.tmx"));
+    EXPECT_FALSE(factory->isTmxLoaded("maps/map" + std::to_string(expected + 2) + ".tmx"));
+    EXPECT_GE(factory->getStoreSize("cos/player.csb"), 1u);
+    EXPECT_GE(factory->getStoreSize("cos/enemy1.csb"), 1u);
+    EXPECT_GE(factory->getStoreSize("cos/boss1.csb"), 1u);
+    EXPECT_GE(factory->getStoreSize("cos/house_1.csb"), 1u);
+}
+
+}  // namespace
