@@ -51,3 +51,7 @@ void LayerMissionInfo::goBtnCallBack() {
     battle->start();
     release();
 }
+
+void LayerMissionInfo::removeThis() {
+    removeFromParentAndCleanup(true);
+}

@@ -20,6 +20,8 @@ public:
     void loadInfo(Level* level);
     // Go: inside a battle, removes the briefing and starts play on the battle layer.
     void goBtnCallBack();
+    // Removes the briefing from its parent with clean-up.
+    void removeThis();
 
     bool inBattle = false;
     Level* level = nullptr;

@@ -34,9 +34,9 @@ TEST_F(BootMessages, ColdBootToTheMenuSendsTheExpectedTrace) {
 
     ASSERT_EQ(framesUntilSceneChange(5), 1);
     ASSERT_NE(runningChild<LayerMenu>(), nullptr);
-    EXPECT_EQ(
-        host::SimulatedHost::messageNames(),
-        (std::vector<std::string>{"logEvent", "setUpAdsNetworkId", "loadAdmobReward", "loadAdmobReward"}));
+    EXPECT_EQ(host::SimulatedHost::messageNames(),
+              (std::vector<std::string>{"logEvent", "setUpAdsNetworkId", "loadAdmobReward", "loadAdmobReward",
+                                        "logEvent", "hideAdmobBanner"}));
     EXPECT_EQ(rewardReadyQueries(), 1u);
 
     const auto messages = host::SimulatedHost::messages();

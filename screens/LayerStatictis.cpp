@@ -1,0 +1,75 @@
+// The statistics pop-up.
+#include "screens/LayerStatictis.h"
+
+#include <new>
+
+#include "battle/OverlayKit.h"
+#include "core/SaveLoadData.h"
+#include "core/TextConvert.h"
+#include "engine/designer/DesignerLoader.h"
+#include "engine/scene/Creation.h"
+#include "engine/ui/Button.h"
+#include "screens/HubOverlay.h"
+
+LayerStatictis* LayerStatictis::create() {
+    return eng::finishCreation(new (std::nothrow) LayerStatictis());
+}
+
+bool LayerStatictis::init() {
+    if (!Layer::init()) return false;
+    eng::Node* layout =
+        HubOverlay::showCentred(this, eng::DesignerLoader::createNode("cos/layer_statictis.csb"));
+    eng::Node* board = layout ? layout->getChildByName("Board") : nullptr;
+    if (!board) return true;
+    HubOverlay::bind(board, "backBtn",
+                     [this](eng::Ref* s, eng::ui::TouchEventType t) { closeBtnCallBack(s, t); });
+    if (eng::ui::Button* leaderboard = HubOverlay::bind(
+            board, "lbBtn", [this](eng::Ref* s, eng::ui::TouchEventType t) { lbBtnCallBack(s, t); })) {
+        leaderboard->setPositionX(board->getContentSize().width / 2);
+    }
+    if (eng::ui::Button* goals = HubOverlay::bind(
+            board, "achieBtn", [this](eng::Ref* s, eng::ui::TouchEventType t) { achieBtnCallBack(s, t); })) {
+        goals->setVisible(false);
+    }
+    OverlayKit::setText(board, "lb_money", intToStr(SaveLoadData::loadTotalMoney(0)));
+    OverlayKit::setText(board, "lb_coin", intToStr(SaveLoadData::loadTotalCoin(0)));
+    OverlayKit::setText(board, "lb_mission", intToStr(SaveLoadData::loadTotalLevelComplete(0)));
+    OverlayKit::setText(board, "lb_kill", intToStr(SaveLoadData::loadTotalEnemyKilled(0)));
+    OverlayKit::setText(board, "lb_dead", intToStr(SaveLoadData::loadTotalPlayerDead(0)));
+    return true;
+}
+
+void LayerStatictis::onEnter() {
+    Layer::onEnter();
+    HubOverlay::banner(true);
+}
+
+void LayerStatictis::addToCurrentScene() {
+    OverlayKit::addToScene(this, 2, "LayerStatictis");
+}
+
+void LayerStatictis::removeThis() {
+    HubOverlay::banner(false);
+    removeFromParentAndCleanup(true);
+}
+
+bool LayerStatictis::have() {
+    return OverlayKit::sceneChild("LayerStatictis") != nullptr;
+}
+
+void LayerStatictis::closeBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
+    if (type != eng::ui::TouchEventType::ENDED) return;
+    OverlayKit::click();
+    removeThis();
+}
+
+void LayerStatictis::lbBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
+    if (type != eng::ui::TouchEventType::ENDED) return;
+    OverlayKit::click();
+    HubOverlay::showLeaderboard();
+}
+
+void LayerStatictis::achieBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
+    if (type != eng::ui::TouchEventType::ENDED) return;
+    OverlayKit::click();
+}
