@@ -88,6 +88,30 @@ TEST_F(StageOverlayTest, OverlaysThatHoldTheFrame) {
     }
 }
 
+// While the conversation box shows, only the camera takes its step: the clocks, the cycle and the spawner
+// stand still.
+TEST_F(StageOverlayTest, VisibleConversationLeavesOnlyTheCamera) {
+    writeStreet(60, 120, 2000);
+    openBattle(60);  // the camera still has to catch up with the hero
+    NodeConversation* box = game()->conversation;
+    ASSERT_NE(box, nullptr);
+    box->showing = true;
+    driver.step();
+    ASSERT_TRUE(box->isVisible());
+    Pace before = pace();
+    int spawner = updateLevelType;
+    float x = mapX();
+    driver.step(8);
+    EXPECT_EQ(pace(), before);
+    EXPECT_EQ(updateLevelType, spawner);
+    EXPECT_LT(mapX(), x);
+
+    box->showing = false;
+    driver.step();
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(countUpdateType, (before.cycle + 1) % 6);
+}
+
 TEST_F(StageOverlayTest, NoHeroOrADeadHeroHoldsTheFrame) {
     openBattle(2, false);
     float x = mapX();
