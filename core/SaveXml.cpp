@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/io/FileUtils.h"
@@ -140,6 +141,12 @@ FileState loadDocument(XMLDocument& doc) {
     std::string marked = markNames(text);
     if (doc.Parse(marked.data(), marked.size()) != tinyxml2::XML_SUCCESS || !doc.RootElement()) {
         return FileState::Broken;
+    }
+    // A foreign root, or text beside the root, would be written back in a form the parser refuses on the
+    // next load, so such a file is damaged too.
+    if (std::strcmp(doc.RootElement()->Name(), kRootName) != 0) return FileState::Broken;
+    for (const tinyxml2::XMLNode* n = doc.FirstChild(); n; n = n->NextSibling()) {
+        if (n->ToText()) return FileState::Broken;
     }
     unmarkNames(doc.RootElement());
     return FileState::Parsed;

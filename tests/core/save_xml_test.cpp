@@ -141,7 +141,11 @@ TEST_F(SaveXmlTest, KeysThatAreNotElementNamesAreRefused) {
 TEST_F(SaveXmlTest, UnparseableFilesAreMovedAsideAndSavingWorksAgain) {
     const std::string full = std::string(kDeclaration) + "<ra_vav>\n    <a>1</a>\n    <b>2</b>\n</ra_vav>\n";
     const std::string damaged[] = {full.substr(0, full.size() / 2), "", std::string(kDeclaration),
-                                   "<ra_vav><-bad>1</-bad></ra_vav>", "not xml at all"};
+                                   "<ra_vav><-bad>1</-bad></ra_vav>", "not xml at all",
+                                   // Parsed, but a rewrite would not read back: a foreign root, text
+                                   // beside the root.
+                                   std::string(kDeclaration) + "<other>\n    <a>1</a>\n</other>\n",
+                                   std::string(kDeclaration) + "stray text <ra_vav><a>1</a></ra_vav>\n"};
     for (const std::string& text : damaged) {
         SaveXml::destroyInstance();
         std::filesystem::remove_all(folder);
