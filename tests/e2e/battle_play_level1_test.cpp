@@ -130,7 +130,13 @@ TEST_F(PlayLevel1Test, PlayedToAWinEveryResultIsInTheSaveFile) {
     EXPECT_EQ(host::SimulatedHost::lastParams("submitScore").asValueMap().at("score").asInt(),
               50 * k1 + 110 * k2);
 
-    screen->replayBtnCallBack(nullptr, eng::ui::TouchEventType::ENDED);
+    // The reward video, by touch: the win's coins once more.
+    ASSERT_TRUE(driver.tap("LayerWinGame/csbNode/Board/btn_watch"));
+    frames(20);
+    EXPECT_TRUE(screen->videoRewardTaken);
+    EXPECT_EQ(SaveLoadData::loadTotalCoin(0), coins + rewards + screen->earnedCoins);
+
+    ASSERT_TRUE(driver.tap("LayerWinGame/csbNode/Board/replayBtn"));
     EXPECT_EQ(host::SimulatedHost::countMessages("showAdmobInters"), 1u);
     frames(30);
     ASSERT_NE(runningChild<LayerGamePlay>(), nullptr);
