@@ -1,0 +1,71 @@
+// The runner with a pinned seed and clock and a host script prints the same run twice.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+// The runner's sources are not a library of their own; this test builds the ones it runs.
+#include "app/GameApplication.cpp"
+#include "app/GameRunner.cpp"
+#include "core/ProcessState.h"
+#include "engine/testing/TestDriver.h"
+
+namespace {
+
+class RunnerRepeatTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/deadholm-runner-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = std::string(pattern) + "/";
+    }
+    void TearDown() override {
+        forget();
+        std::filesystem::remove_all(dir);
+    }
+    static void forget() {
+        eng::Director::reset();
+        ProcessState::forgetAll();
+        host::SimulatedHost::uninstall();
+        eng::TestDriver::unpinClock();
+        eng::LogRecord::setEcho(false);
+    }
+    // The scene reports of one run in a writable folder of its own.
+    std::string run(const std::string& name, const RunnerOptions& base) {
+        RunnerOptions options = base;
+        options.writable = dir + name + "/";
+        ::testing::internal::CaptureStdout();
+        const int status = runGame(options);
+        std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(status, 0);
+        forget();
+        return out;
+    }
+    std::string dir;
+};
+
+TEST_F(RunnerRepeatTest, TheSameSeedClockAndScriptPrintTheSameRun) {
+    const std::string script = dir + "replies.txt";
+    std::ofstream(script) << "# nothing waits for this one\n90 ping {\"n\":1}\n";
+    RunnerOptions options;
+    options.resources = DEADHOLM_RESOURCES_DIR;
+    options.frames = 240;
+    options.hasSeed = true;
+    options.seed = 7;
+    options.hasClock = true;
+    options.clockEpoch = 1768046400;
+    options.hostScript = script;
+    const std::string first = run("a", options);
+    EXPECT_EQ(first.rfind("frame 1: eng::Scene [LayerWelcome]\n", 0), 0u) << first;
+    EXPECT_NE(first.find("[LayerStory]"), std::string::npos) << first;
+    EXPECT_EQ(run("b", options), first);
+
+    options.hostScript = dir + "absent.txt";
+    RunnerOptions bad = options;
+    bad.writable = dir + "c/";
+    EXPECT_EQ(runGame(bad), 2);
+}
+
+}  // namespace
