@@ -399,7 +399,8 @@ TEST_F(SecondNetworkWithIdsTest, BannersAndInterstitialsUseTheSecondNetworksIdsA
     ads()->loadInterstitial("");
     ads()->loadInterstitial("given-inters-id");
     ads()->showInterstitial([&] { ++dismissed; });
-    EXPECT_EQ(sent(), (Names{"showMopubBanner", "hideMopubBanner", "loadMopubBanner", "loadMopubInters",
+    // Fatal: the messages are read by index below.
+    ASSERT_EQ(sent(), (Names{"showMopubBanner", "hideMopubBanner", "loadMopubBanner", "loadMopubInters",
                              "loadMopubInters", "showMopubInters"}));
     auto messages = SimulatedHost::messages();
     EXPECT_EQ(messages[3].params.asValueMap().at("intersId").asString(), "mopub-inters-1");
