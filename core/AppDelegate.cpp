@@ -106,3 +106,7 @@ void appNativeInit() {
 AppDelegate* appNativeDelegate() {
     return appDelegate().get();
 }
+
+void appNativeForget() {
+    appDelegate().reset();
+}

@@ -47,3 +47,5 @@ public:
 void appNativeInit();
 // The delegate made by appNativeInit, or null.
 AppDelegate* appNativeDelegate();
+// Destroys the delegate made by appNativeInit, as a new process would start without one.
+void appNativeForget();

@@ -6,6 +6,7 @@
 #include "battle/Level.h"
 #include "battle/MainGame.h"
 #include "battle/Player.h"
+#include "core/AppDelegate.h"
 #include "core/Factory.h"
 #include "core/LayerWelcome.h"
 #include "core/MyData.h"
@@ -37,6 +38,7 @@ void ProcessState::forgetAll() {
     Sound::destroyInstance();
     VisibleRect::reset();
     forgetLogOnce();
+    appNativeForget();
     updatePlayerType = 0;
     countUpdateType = 0;
     updateLevelType = 0;
