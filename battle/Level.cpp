@@ -15,6 +15,7 @@
 #include "core/Kit.h"
 #include "core/MyData.h"
 #include "core/SaveLoadData.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/tiled/TMXObjectGroup.h"
@@ -248,7 +249,10 @@ std::string Level::mapFileName(int levelId) {
 int Level::loadMap() {
     int cached = 0;
     for (int level = 1; level <= kMaxLevelMaps; ++level) {
-        if (!Factory::getInstance()->addTmx(mapFileName(level))) break;
+        // The first level without a map file ends the list (that is expected, not an error); a map that
+        // is there but cannot be read ends it too, with the reader's reason in the log.
+        std::string name = mapFileName(level);
+        if (!eng::FileUtils::getInstance()->isFileExist(name) || !Factory::getInstance()->addTmx(name)) break;
         ++cached;
     }
     Player::preLoadData();
