@@ -22,6 +22,7 @@
 #include "engine/network/HttpClient.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/TextureArchive.h"
+#include "engine/sprites/TextureCache.h"
 #include "engine/text/TextMaskCache.h"
 #include "services/ServiceState.h"
 
@@ -47,6 +48,7 @@ void ProcessState::forgetAll() {
 
     eng::UserDefault::destroyInstance();
     eng::SpriteFrameCache::destroyInstance();
+    eng::TextureCache::destroyInstance();
     eng::TextMaskCache::destroyInstance();
     eng::ArmatureDataManager::destroyInstance();
     eng::TextureArchive::reset();
