@@ -19,9 +19,11 @@ public:
     using RewardCallback = std::function<void(bool completed, int rewardValue)>;
     using OfferWallCallback = std::function<void(int credits, int totalCredits, bool totalCreditsFlag)>;
 
-    // The first use in a run announces the ad-unit ids to the host.
+    // Making the instance reads the settings (Config) and announces the ad-unit ids to the host: the first
+    // use in a run, and the first use after destroyInstance.
     static RkAdsManager* getInstance();
-    // Drops the singleton; the next getInstance makes a fresh one, as a new process would.
+    // Drops the singleton; the next getInstance makes a fresh one, as a new process would. Replies that
+    // come later reach the new instance.
     static void destroyInstance();
 
     void setUpAdsNetworkId();
