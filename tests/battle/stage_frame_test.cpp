@@ -11,6 +11,7 @@
 #include "battle/Player.h"
 #include "core/VisibleRect.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Text.h"
 #include "screens/LayerMissionInfo.h"
 #include "stage_fixture.h"
 
@@ -239,6 +240,38 @@ TEST_F(StageFrameTest, CameraRestsInTheZoneAndInsideAHouse) {
     hero()->house = nullptr;
     game()->scrollMap(false);
     EXPECT_LT(mapX(), x);
+}
+
+}  // namespace
+
+namespace {
+
+// The street is scaled down and lifted on 4:3 and 3:2 screens; the HUD's goal row sits a little higher on
+// 4:3 screens.
+TEST_F(StageFrameTest, ScreenRatioScalesTheStreetAndMovesTheGoalRow) {
+    struct Case {
+        float width, height, scale, lift, rowY;
+    };
+    const Case cases[] = {
+        {1280, 720, 1.0f, 0, -180}, {1024, 768, 0.9f, 10, -170}, {960, 640, 0.95f, 10, -180}};
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        if (!first) {
+            // A new process on another screen.
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        bootGame(c.width, c.height);
+        booted = true;
+        openBattle(2);  // a 90 s clock: the first icon of the row
+        EXPECT_FLOAT_EQ(game()->mapNode->getScale(), c.scale);
+        EXPECT_FLOAT_EQ(game()->getPositionY(), c.lift);
+        ASSERT_NE(battle->hud->timeText, nullptr);
+        EXPECT_EQ(battle->hud->timeText->getParent()->getPosition(),
+                  VisibleRect::leftTop() + eng::Vec2(50, c.rowY));
+    }
 }
 
 }  // namespace
