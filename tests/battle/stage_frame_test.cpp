@@ -275,3 +275,28 @@ TEST_F(StageFrameTest, ScreenRatioScalesTheStreetAndMovesTheGoalRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Designer files that a map names but the pack lacks (background, house kind, boss type) leave that part
+// out; the battle plays on.
+TEST_F(StageFrameTest, MissingDesignerFilesLeaveTheirPartOut) {
+    writeStreet(36, 120, 2000, "<property name=\"bgname\" value=\"cos/no_such_background.csb\"/>\n",
+                "<objectgroup name=\"houses\">\n"
+                " <object name=\"9\" type=\"0,coin,n,10\" x=\"2300\"/>\n"
+                " <object name=\"1\" type=\"0,coin,n,10\" x=\"2600\"/>\n"
+                "</objectgroup>\n"
+                "<objectgroup name=\"bosses\"><object name=\"7\" type=\"100,1,2,1,5,3,1\" "
+                "x=\"3000\"/></objectgroup>\n");
+    openBattle(36);
+    EXPECT_EQ(game()->background, nullptr);
+    ASSERT_EQ(game()->houses.size(), 1u);
+    EXPECT_TRUE(game()->bosses.empty());
+    hold(battle->control->getRightMove());
+    float x = mapX();
+    driver.step(60);
+    EXPECT_LT(mapX(), x);
+    EXPECT_TRUE(game()->started);
+}
+
+}  // namespace
