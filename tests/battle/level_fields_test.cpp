@@ -449,10 +449,6 @@ TEST_F(SpawnerTest, NegativeIntervalSpawnsOnceAndIsSpent) {
     EXPECT_FLOAT_EQ(once->timer, 0.02f - 0.05f);
 }
 
-}  // namespace
-
-namespace {
-
 // The boot's map load: every level from 1 up to the first without a map file, under its current version,
 // then one pooled node of each actor.
 TEST_F(LevelTest, LoadMapCachesUpToTheFirstMissingLevel) {

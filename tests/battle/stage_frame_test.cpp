@@ -242,10 +242,6 @@ TEST_F(StageFrameTest, CameraRestsInTheZoneAndInsideAHouse) {
     EXPECT_LT(mapX(), x);
 }
 
-}  // namespace
-
-namespace {
-
 // The street is scaled down and lifted on 4:3 and 3:2 screens; the HUD's goal row sits a little higher on
 // 4:3 screens.
 TEST_F(StageFrameTest, ScreenRatioScalesTheStreetAndMovesTheGoalRow) {
@@ -273,10 +269,6 @@ TEST_F(StageFrameTest, ScreenRatioScalesTheStreetAndMovesTheGoalRow) {
                   VisibleRect::leftTop() + eng::Vec2(50, c.rowY));
     }
 }
-
-}  // namespace
-
-namespace {
 
 // Designer files that a map names but the pack lacks (background, house kind, boss type) leave that part
 // out; the battle plays on.
