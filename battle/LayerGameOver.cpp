@@ -46,14 +46,8 @@ bool LayerGameOver::init() {
             missionBoard = board->getChildByName("board_mission");
             recommendBoard = board->getChildByName("recommendBoard");
             coinText = dynamic_cast<eng::ui::Text*>(board->getChildByName("coinLb"));
-            if (auto* replay = dynamic_cast<eng::ui::Button*>(board->getChildByName("replayBtn"))) {
-                replay->addTouchEventListener(
-                    [this](eng::Ref* s, eng::ui::TouchEventType t) { replayBtnCallBack(s, t); });
-            }
-            if (auto* menu = dynamic_cast<eng::ui::Button*>(board->getChildByName("menuBtn"))) {
-                menu->addTouchEventListener(
-                    [this](eng::Ref* s, eng::ui::TouchEventType t) { menuBtnCallBack(s, t); });
-            }
+            OverlayKit::attach(board, "replayBtn", this, &LayerGameOver::replayBtnCallBack);
+            OverlayKit::attach(board, "menuBtn", this, &LayerGameOver::menuBtnCallBack);
         }
     }
     SaveLoadData::saveTotalPlayerDead(1);

@@ -41,18 +41,9 @@ bool LayerPause::init() {
         if (eng::Node* today = board->getChildByName("board_today"))
             todayBoard = today->getChildByName("Node_1");
         achievementBoard = board->getChildByName("board_achie");
-        auto attach = [this, board](const char* name,
-                                    void (LayerPause::*handler)(eng::Ref*, eng::ui::TouchEventType)) {
-            if (auto* button = dynamic_cast<eng::ui::Button*>(board->getChildByName(name))) {
-                button->addTouchEventListener(
-                    [this, handler](eng::Ref* sender, eng::ui::TouchEventType type) {
-                        (this->*handler)(sender, type);
-                    });
-            }
-        };
-        attach("continueBtn", &LayerPause::continueBtnCallBack);
-        attach("replayBtn", &LayerPause::replayBtnCallBack);
-        attach("menuBtn", &LayerPause::menuBtnCallBack);
+        OverlayKit::attach(board, "continueBtn", this, &LayerPause::continueBtnCallBack);
+        OverlayKit::attach(board, "replayBtn", this, &LayerPause::replayBtnCallBack);
+        OverlayKit::attach(board, "menuBtn", this, &LayerPause::menuBtnCallBack);
     }
     // The pooled node's timeline keeps ticking on the layout node, a child of the overlay.
     timeline = OverlayKit::timelineOf(layout);

@@ -66,20 +66,11 @@ bool LayerWinGame::init() {
         resultBoard = board->getChildByName("resultBoard");
         if (missionBoard) coinText = dynamic_cast<eng::ui::Text*>(missionBoard->getChildByName("reward"));
         if (resultBoard) scoreText = dynamic_cast<eng::ui::Text*>(resultBoard->getChildByName("lbScore"));
-        auto attach = [this](const char* name,
-                             void (LayerWinGame::*handler)(eng::Ref*, eng::ui::TouchEventType)) {
-            if (auto* button = dynamic_cast<eng::ui::Button*>(board->getChildByName(name))) {
-                button->addTouchEventListener(
-                    [this, handler](eng::Ref* sender, eng::ui::TouchEventType type) {
-                        (this->*handler)(sender, type);
-                    });
-            }
-        };
-        attach("replayBtn", &LayerWinGame::replayBtnCallBack);
-        attach("menuBtn", &LayerWinGame::menuBtnCallBack);
-        attach("fbBtn", &LayerWinGame::shareBtnCallBack);
-        attach("rateBtn", &LayerWinGame::rateBtnCallBack);
-        attach("btn_watch", &LayerWinGame::watchAdCallBack);
+        OverlayKit::attach(board, "replayBtn", this, &LayerWinGame::replayBtnCallBack);
+        OverlayKit::attach(board, "menuBtn", this, &LayerWinGame::menuBtnCallBack);
+        OverlayKit::attach(board, "fbBtn", this, &LayerWinGame::shareBtnCallBack);
+        OverlayKit::attach(board, "rateBtn", this, &LayerWinGame::rateBtnCallBack);
+        OverlayKit::attach(board, "btn_watch", this, &LayerWinGame::watchAdCallBack);
     }
     eng::Timeline* clips = timeline;
     runAction(eng::Sequence::create(

@@ -40,6 +40,18 @@ public:
     // sound, the battle stopped, the next scene opened, then an interstitial ad. False when ignored.
     static bool leaveBattle(eng::ui::TouchEventType type, bool& leaving,
                             const std::function<void()>& openNext);
+    // Attaches target->handler to the button named `name` under the parent; the button, or none.
+    template <class T>
+    static eng::ui::Widget* attach(eng::Node* parent, const std::string& name, T* target,
+                                   void (T::*handler)(eng::Ref*, eng::ui::TouchEventType)) {
+        auto* button = parent ? dynamic_cast<eng::ui::Widget*>(parent->getChildByName(name)) : nullptr;
+        if (button) {
+            button->addTouchEventListener([target, handler](eng::Ref* sender, eng::ui::TouchEventType type) {
+                (target->*handler)(sender, type);
+            });
+        }
+        return button;
+    }
     // The click sound.
     static void click();
 };

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "battle/OverlayKit.h"
 #include "core/DataAchievement.h"
 #include "core/DataTodayTask.h"
 #include "core/Factory.h"
@@ -132,23 +133,12 @@ bool LayerAchievement::init() {
     if (!board) return true;
     todayNode = board->getChildByName("today_node");
     achiBoard = board->getChildByName("achiBoard");
-    if (auto* back = dynamic_cast<eng::ui::Button*>(board->getChildByName("backBtn"))) {
-        back->addTouchEventListener(
-            [this](eng::Ref* s, eng::ui::TouchEventType t) { closeBtnCallBack(s, t); });
-    }
-    if (todayNode) {
-        if (auto* claim = dynamic_cast<eng::ui::Button*>(todayNode->getChildByName("btnClaim"))) {
-            claim->addTouchEventListener(
-                [this](eng::Ref* s, eng::ui::TouchEventType t) { todayClaimBtnCallBack(s, t); });
-        }
-    }
+    OverlayKit::attach(board, "backBtn", this, &LayerAchievement::closeBtnCallBack);
+    OverlayKit::attach(todayNode, "btnClaim", this, &LayerAchievement::todayClaimBtnCallBack);
     for (int k = 1; achiBoard; ++k) {
         eng::Node* row = achiBoard->getChildByName(rowName(k));
         if (!row) break;
-        if (auto* claim = dynamic_cast<eng::ui::Button*>(row->getChildByName("btnClaim"))) {
-            claim->addTouchEventListener(
-                [this](eng::Ref* s, eng::ui::TouchEventType t) { achiClaimBtnCallBack(s, t); });
-        }
+        OverlayKit::attach(row, "btnClaim", this, &LayerAchievement::achiClaimBtnCallBack);
     }
     return true;
 }

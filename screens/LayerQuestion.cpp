@@ -34,15 +34,8 @@ bool LayerQuestion::init() {
     if (!board) return true;
     messageLabel = dynamic_cast<eng::ui::Text*>(board->getChildByName("lbMessage"));
     warningLabel = dynamic_cast<eng::ui::Text*>(board->getChildByName("lbWarning"));
-    noBtn = board->getChildByName("noBtn");
-    yesBtn = board->getChildByName("yesBtn");
-    if (auto* no = dynamic_cast<eng::ui::Button*>(noBtn)) {
-        no->addTouchEventListener(
-            [this](eng::Ref* s, eng::ui::TouchEventType t) { cancleBtnCallBack(s, t); });
-    }
-    if (auto* yes = dynamic_cast<eng::ui::Button*>(yesBtn)) {
-        yes->addTouchEventListener([this](eng::Ref* s, eng::ui::TouchEventType t) { okBtnCallBack(s, t); });
-    }
+    noBtn = OverlayKit::attach(board, "noBtn", this, &LayerQuestion::cancleBtnCallBack);
+    yesBtn = OverlayKit::attach(board, "yesBtn", this, &LayerQuestion::okBtnCallBack);
     return true;
 }
 
