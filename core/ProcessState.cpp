@@ -24,6 +24,7 @@
 #include "engine/sprites/TextureArchive.h"
 #include "engine/sprites/TextureCache.h"
 #include "engine/text/TextMaskCache.h"
+#include "screens/LayerMissionInfo.h"
 #include "services/ServiceState.h"
 
 void ProcessState::forgetAll() {
@@ -45,6 +46,8 @@ void ProcessState::forgetAll() {
     updateLevelType = 0;
     updateHudType = 0;
     LayerWinGame::resetCountUp();
+    indexRangeWeapon = 0;
+    indexBoots = 0;
 
     eng::UserDefault::destroyInstance();
     eng::SpriteFrameCache::destroyInstance();

@@ -1,24 +1,135 @@
-// Least form: the boost picker (its list and purchases come with the loadout work); here it only opens and
-// closes as an overlay.
+// The boost picker.
 #include "screens/LayerSelectBoost.h"
 
 #include <new>
 
 #include "battle/OverlayKit.h"
+#include "core/DataBoots.h"
+#include "core/MyData.h"
+#include "core/SaveLoadData.h"
+#include "core/TextConvert.h"
+#include "engine/designer/DesignerLoader.h"
+#include "engine/io/Log.h"
 #include "engine/scene/Creation.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+#include "screens/HubOverlay.h"
+#include "screens/LayerMissionInfo.h"
+#include "screens/LoadoutKit.h"
 
 LayerSelectBoost* LayerSelectBoost::create() {
     return eng::finishCreation(new (std::nothrow) LayerSelectBoost());
 }
 
-void LayerSelectBoost::addToCurrentScene() {
-    OverlayKit::addToScene(this, 5, "LayerSelectBoost");
+LayerSelectBoost::~LayerSelectBoost() = default;
+
+bool LayerSelectBoost::init() {
+    if (!Node::init()) return false;
+    eng::Node* root =
+        HubOverlay::showCentred(this, eng::DesignerLoader::createNode("layer_select_boost.csb"));
+    if (!root) return true;
+    eng::Node* board = root->getChildByName("board");
+    boostList = board ? dynamic_cast<eng::ui::ListView*>(board->getChildByName("list")) : nullptr;
+    LoadoutKit::layoutPicker(root, &coinLabel, &moneyLabel);
+    OverlayKit::attach(board, "closeBtn", this, &LayerSelectBoost::closeCallBack);
+    return true;
 }
 
-void LayerSelectBoost::removeThis() {
-    removeFromParentAndCleanup(true);
+void LayerSelectBoost::onEnter() {
+    Node::onEnter();
+}
+
+void LayerSelectBoost::addToCurrentScene() {
+    OverlayKit::addToScene(this, 4, "LayerSelectBoost");
 }
 
 bool LayerSelectBoost::have() {
     return OverlayKit::sceneChild("LayerSelectBoost") != nullptr;
+}
+
+namespace {
+// "%d" of the count owned, or the empty text below 1.
+std::string ownedText(int owned) {
+    return owned < 1 ? std::string() : intToStr(owned);
+}
+}  // namespace
+
+void LayerSelectBoost::loadData(DataBoots* current) {
+    MyData::getInstance()->loadDataBoots();
+    eng::RefPtr<eng::ui::Widget> model = LoadoutKit::takeTemplate(boostList);
+    if (!model) return;
+    long index = 0;
+    for (DataBoots* item : MyData::getInstance()->boots) {
+        if (!item || item->key == "bullet") continue;
+        eng::ui::Widget* row = model->clone();
+        if (!row) continue;
+        if (auto* image = dynamic_cast<eng::ui::Layout*>(row->getChildByName("image"))) {
+            image->setBackGroundImage(item->image, eng::ui::TextureResType::PLIST);
+            image->setUserObject(item);
+            image->setTouchEnabled(true);
+            image->addTouchEventListener(
+                [this](eng::Ref* s, eng::ui::TouchEventType t) { selectCallBack(s, t); });
+        }
+        LoadoutKit::setVisible(row, "check", item == current);
+        OverlayKit::setText(row, "name", item->name);
+        OverlayKit::setText(row, "price", intToStr(item->price));
+        OverlayKit::setText(row, "numberTxt", ownedText(SaveLoadData::loadItem(item->key, 0)));
+        OverlayKit::setText(row, "note", item->note);
+        if (eng::ui::Widget* buy = OverlayKit::attach(row, "buyBtn", this, &LayerSelectBoost::buyCallBack))
+            buy->setUserObject(item);
+        row->setUserObject(item);
+        row->setTouchEnabled(true);
+        row->addTouchEventListener([this](eng::Ref* s, eng::ui::TouchEventType t) { selectCallBack(s, t); });
+        boostList->insertCustomItem(row, index++);
+    }
+}
+
+void LayerSelectBoost::buyCallBack(eng::Ref* sender, eng::ui::TouchEventType type) {
+    if (type != eng::ui::TouchEventType::ENDED) return;
+    auto* button = dynamic_cast<eng::Node*>(sender);
+    auto* item = button ? dynamic_cast<DataBoots*>(button->getUserObject()) : nullptr;
+    if (!item) return;
+    // A row without a price or a number in the table is not sold: it would be free or give nothing.
+    if (item->price <= 0 || item->number <= 0) {
+        eng::log("boost \"%s\" has no price or no number; not sold", item->key.c_str());
+        return;
+    }
+    const int coins = SaveLoadData::loadTotalCoin(0);
+    if (item->price > coins) {
+        LoadoutKit::offerCoins(item->price - coins);
+        OverlayKit::click();
+        return;
+    }
+    const int left = coins - item->price;
+    SaveLoadData::saveTotalCoin(left);
+    if (coinLabel) coinLabel->setString(intToStr(left));
+    // A count stored below zero counts as none: the purchase gives the whole number.
+    const int owned = SaveLoadData::loadItem(item->key, 0);
+    SaveLoadData::saveItem(item->key, item->number + (owned < 0 ? -owned : 0));
+    OverlayKit::setText(button->getParent(), "numberTxt", ownedText(SaveLoadData::loadItem(item->key, 0)));
+    LoadoutKit::mapCoins(left);
+    LoadoutKit::purchased();
+}
+
+void LayerSelectBoost::selectCallBack(eng::Ref* sender, eng::ui::TouchEventType type) {
+    if (type != eng::ui::TouchEventType::ENDED) return;
+    OverlayKit::click();
+    auto* widget = dynamic_cast<eng::Node*>(sender);
+    auto* item = widget ? dynamic_cast<DataBoots*>(widget->getUserObject()) : nullptr;
+    if (!item || SaveLoadData::loadItem(item->key, 0) < 1) return;
+    selectedBoost = item;
+    removeThis();
+}
+
+void LayerSelectBoost::removeThis() {
+    LayerMissionInfo* briefing = LoadoutKit::findBriefing();
+    if (briefing && selectedBoost) briefing->loadBoots(selectedBoost);
+    removeFromParentAndCleanup(true);
+}
+
+void LayerSelectBoost::closeCallBack(eng::Ref*, eng::ui::TouchEventType type) {
+    if (type != eng::ui::TouchEventType::ENDED) return;
+    OverlayKit::click();
+    removeFromParentAndCleanup(true);
 }

@@ -1,0 +1,106 @@
+// The bullet packs pop-up.
+#include "screens/LayerBuyBullet.h"
+
+#include <new>
+
+#include "battle/OverlayKit.h"
+#include "core/DataBoots.h"
+#include "core/Factory.h"
+#include "core/MyData.h"
+#include "core/SaveLoadData.h"
+#include "core/TextConvert.h"
+#include "engine/designer/Timeline.h"
+#include "engine/io/Log.h"
+#include "engine/scene/Creation.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+#include "screens/HubOverlay.h"
+#include "screens/LayerMissionInfo.h"
+#include "screens/LoadoutKit.h"
+
+LayerBuyBullet* LayerBuyBullet::create() {
+    return eng::finishCreation(new (std::nothrow) LayerBuyBullet());
+}
+
+LayerBuyBullet::~LayerBuyBullet() = default;
+
+bool LayerBuyBullet::init() {
+    if (!Node::init()) return false;
+    eng::Node* layout =
+        HubOverlay::showCentred(this, Factory::getInstance()->getNode("cos/layer_buy_bullet.csb"));
+    timeline = OverlayKit::timelineOf(layout);
+    eng::Node* board = layout ? layout->getChildByName("Board") : nullptr;
+    if (!board) return true;
+    eng::Node* rows = board->getChildByName("bulletBoard");
+    int k = 1;
+    for (DataBoots* pack : MyData::getInstance()->boots) {
+        if (!pack || pack->key != "bullet") continue;
+        eng::Node* row = rows ? rows->getChildByName("item" + intToStr(k)) : nullptr;
+        if (!row) break;
+        OverlayKit::setText(row, "name", pack->name);
+        OverlayKit::setText(row, "note", pack->note);
+        OverlayKit::setText(row, "price", intToStr(pack->price));
+        if (auto* image = dynamic_cast<eng::ui::Layout*>(row->getChildByName("image")))
+            image->setBackGroundImage(pack->image, eng::ui::TextureResType::PLIST);
+        if (eng::ui::Widget* buy = OverlayKit::attach(row, "buyBtn", this, &LayerBuyBullet::buyBtnCallBack))
+            buy->setUserObject(pack);
+        ++k;
+    }
+    coinLabel = dynamic_cast<eng::ui::Text*>(board->getChildByName("lbCoin"));
+    bulletLabel = dynamic_cast<eng::ui::Text*>(board->getChildByName("lbBullet"));
+    if (coinLabel) coinLabel->setString(intToStr(SaveLoadData::loadTotalCoin(0)));
+    if (bulletLabel) bulletLabel->setString(intToStr(SaveLoadData::loadNumberBullet(0)));
+    OverlayKit::attach(board, "closeBtn", this, &LayerBuyBullet::closeBtnCallBack);
+    return true;
+}
+
+void LayerBuyBullet::onEnter() {
+    Node::onEnter();
+    in();
+}
+
+void LayerBuyBullet::addToCurrentScene() {
+    OverlayKit::addToScene(this, 10, "LayerBuyBullet");
+}
+
+void LayerBuyBullet::buyBtnCallBack(eng::Ref* sender, eng::ui::TouchEventType type) {
+    if (type != eng::ui::TouchEventType::ENDED) return;
+    auto* button = dynamic_cast<eng::Node*>(sender);
+    auto* pack = button ? dynamic_cast<DataBoots*>(button->getUserObject()) : nullptr;
+    if (!pack) return;
+    // A pack without a price or without bullets in the table is not sold: it would be free or empty.
+    if (pack->price <= 0 || pack->number <= 0) {
+        eng::log("bullet pack \"%s\" has no price or no bullets; not sold", pack->name.c_str());
+        return;
+    }
+    const int coins = SaveLoadData::loadTotalCoin(0);
+    if (coins < pack->price) {
+        LoadoutKit::offerCoins(pack->price - coins);
+        OverlayKit::click();
+        return;
+    }
+    const int left = coins - pack->price;
+    SaveLoadData::saveTotalCoin(left);
+    const int stock = SaveLoadData::loadNumberBullet(0) + pack->number;
+    SaveLoadData::saveNumberBullet(stock);
+    if (coinLabel) coinLabel->setString(intToStr(left));
+    if (bulletLabel) bulletLabel->setString(intToStr(SaveLoadData::loadNumberBullet(0)));
+    LoadoutKit::mapCoins(left);
+    LoadoutKit::purchased();
+}
+
+void LayerBuyBullet::closeBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
+    if (type != eng::ui::TouchEventType::ENDED) return;
+    if (LayerMissionInfo* briefing = LoadoutKit::findBriefing()) briefing->showBullets();
+    out();
+}
+
+void LayerBuyBullet::out() {
+    if (closing) return;
+    closing = true;
+    LoadoutKit::outAndRemove(this, timeline);
+}
+
+void LayerBuyBullet::in() {
+    OverlayKit::playOnce(timeline, "in");
+}

@@ -1,0 +1,53 @@
+// Small shared steps of the briefing and its pop-ups (weapon and boost pickers, bullet packs, the
+// not-enough-funds offer): finding the briefing, the level map's balance labels, the offer for a shortfall,
+// the purchase sounds and the pickers' layout by screen ratio.
+#pragma once
+
+#include <string>
+
+#include "engine/base/RefContainers.h"
+
+namespace eng {
+class Node;
+namespace ui {
+class ListView;
+class Text;
+class Widget;
+}  // namespace ui
+class Timeline;
+}  // namespace eng
+
+class LayerMissionInfo;
+
+class LoadoutKit {
+public:
+    // The briefing the pop-ups act on: the running scene's child "LayerMissionInfo", or else the child
+    // "LayerMissionInfo" of the running scene's child "LayerGamePlay"; none when neither is there.
+    static LayerMissionInfo* findBriefing();
+    // Writes the balance into the level map's label when the map is a child of the running scene.
+    static void mapCoins(int coins);
+    static void mapMoney(int money);
+    // A new not-enough-funds offer on the running scene for a shortfall of coins or of money.
+    static void offerCoins(int need);
+    static void offerMoney(int need);
+    // The direct child of that name when it is a text widget; else the first text of that name below.
+    static eng::ui::Text* textNamed(eng::Node* parent, const std::string& name);
+    // The direct child of that name, or else the first node of that name anywhere below.
+    static eng::Node* childNamed(eng::Node* parent, const std::string& name);
+    // Sets the named text below the parent, when there is one.
+    static void setText(eng::Node* parent, const std::string& name, const std::string& text);
+    // Shows or hides the named node below the parent, when there is one.
+    static void setVisible(eng::Node* parent, const std::string& name, bool visible);
+    // "sfx/buy_success_2.mp3".
+    static void purchased();
+    // The pickers' frame: the list as wide as the screen less 40 at its left edge plus 20 (except on 4:3
+    // screens), the close button at the right edge less 85, the coin and money bars showing the balances
+    // and shifted left by the ratio's amount. Returns the two balance labels through the out-parameters.
+    static void layoutPicker(eng::Node* root, eng::ui::Text** coinLabel, eng::ui::Text** moneyLabel);
+    // Takes the list's one template row out of it and hands it over held; none without a list or a row.
+    static eng::RefPtr<eng::ui::Widget> takeTemplate(eng::ui::ListView* list);
+    // Plays the "out" clip once and removes the node from its parent after the clip's length.
+    static void outAndRemove(eng::Node* node, eng::Timeline* timeline);
+    // How far the pickers' balance bars move left at the screen's ratio.
+    static float barShift();
+};
