@@ -3,9 +3,9 @@ reveal (a second rescued person, a boost kit, a gun and a plank of wood), and th
 from the middle of the screen's bottom edge, where the box places its layout."""
 
 
-def item_icon(d, name, frame):
+def item_icon(d, name, frame, *extra):
     d.define("cos/item/%s.csb" % name,
-             d.N(name, d.spr("icon", frame), d.txt("valueText", "", position=[0, -24], size=16)),
+             d.N(name, d.spr("icon", frame), d.txt("valueText", "", position=[0, -24], size=16), *extra),
              d.timeline([("show", 0, 30)], [d.track("icon", "position", [(0, [0, 0]), (15, [0, 30]), (30, [0, 0])])]))
 
 
@@ -25,6 +25,9 @@ def files(d):
             d.txt("textNoHaveAvatar", "", areaSize=[1000, 100]),
             d.N("avatarNode", position=[-480, 0]), position=[0, 110]),
         d.btn("button", title="OK", visible=False)), bare=True)
-    for name, frame in (("icon_people_2", "item_people.png"), ("icon_boost_health", "icon_boost_health.png"),
+    # A person's icon also serves the HUD's countdown: "time" and the tick "complete" shown once saved.
+    item_icon(d, "icon_people_2", "item_people.png", d.txt("time", "", position=[0, -24], size=16),
+              d.spr("complete", "check.png", visible=False))
+    for name, frame in (("icon_boost_health", "icon_boost_health.png"),
                         ("icon_shotgun", "icon_shotgun.png"), ("icon_wood", "gift_1.png")):
         item_icon(d, name, frame)
