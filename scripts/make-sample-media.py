@@ -113,6 +113,9 @@ SHEETS = {
     },
 }
 
+# The slot machine's eleven symbols, each as wide as a reel.
+SHEETS["slotmachine"] = {"sm_item%d.png" % k: (150, 150) for k in range(1, 12)}
+
 SHEET_WIDTH = 512
 PADDING = 2
 

@@ -1,0 +1,187 @@
+// The shop's boots and coin tabs and the free-coin video.
+#include <algorithm>
+#include <string>
+
+#include "battle/OverlayKit.h"
+#include "core/DataBoots.h"
+#include "core/DataCoinDefault.h"
+#include "core/Factory.h"
+#include "core/MyData.h"
+#include "core/SaveLoadData.h"
+#include "engine/base/MainQueue.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+#include "screens/LayerShop.h"
+#include "screens/LoadoutKit.h"
+#include "services/RkAdsManager.h"
+#include "services/Rklog.h"
+
+namespace {
+
+const char* const kBootsFile = "cos/shop_boots.csb";
+const char* const kCoinFile = "cos/shop_buy_coin.csb";
+const char* const kFreeCoinFile = "cos/node_freecoin.csb";
+const char* const kBullet = "bullet";
+
+void setImage(eng::Node* row, const char* name, const std::string& frame) {
+    if (auto* image = dynamic_cast<eng::ui::ImageView*>(LoadoutKit::childNamed(row, name)))
+        image->loadTexture(frame, eng::ui::TextureResType::PLIST);
+}
+
+// "%d" of a count of at least 1, else empty.
+std::string countText(int count) {
+    return count >= 1 ? OverlayKit::number(count) : std::string();
+}
+
+}  // namespace
+
+// ---- boots ----
+
+void LayerShop::buildBootsPanel() {
+    MyData* data = MyData::getInstance();
+    data->loadDataBoots();
+    eng::ui::ListView* list = nullptr;
+    eng::ui::Widget* model = addListPanel(kBootsFile, bootsPanel, list);
+    if (!model) return;
+    long index = 0;
+    for (DataBoots* record : data->boots) {
+        eng::ui::Widget* row = model->clone();
+        list->insertCustomItem(row, index++);
+        row->setUserObject(record);
+        LoadoutKit::setText(row, "name", record->name);
+        setImage(row, "image", record->image);
+        LoadoutKit::setText(row, "valueText", OverlayKit::number(static_cast<int>(record->value)));
+        LoadoutKit::setText(row, "coinValue", OverlayKit::number(record->price));
+        LoadoutKit::setText(row, "note", record->note);
+        const int owned = record->key == kBullet ? SaveLoadData::loadNumberBullet(0)
+                                                 : SaveLoadData::loadItem(record->key, 0);
+        LoadoutKit::setText(row, "numberTxt", countText(owned));
+        if (auto* buy = dynamic_cast<eng::ui::Button*>(LoadoutKit::childNamed(row, "buyBtn"))) {
+            buy->setUserObject(record);
+            buy->addTouchEventListener(
+                [this](eng::Ref* s, eng::ui::TouchEventType t) { bootsBtnCallBack(s, t); });
+        }
+    }
+}
+
+void LayerShop::bootsBtnCallBack(eng::Ref* sender, eng::ui::TouchEventType type) {
+    if (type != eng::ui::TouchEventType::ENDED) return;
+    auto* button = dynamic_cast<eng::ui::Button*>(sender);
+    auto* record = button ? dynamic_cast<DataBoots*>(button->getUserObject()) : nullptr;
+    if (!record || !button->isEnabled()) return;
+    const int coins = SaveLoadData::loadTotalCoin(0);
+    if (coins < record->price) {
+        LoadoutKit::offerCoins(record->price - coins);
+        OverlayKit::click();
+        return;
+    }
+    SaveLoadData::saveTotalCoin(coins - record->price);
+    refreshCoins(coins - record->price);
+    eng::Node* row = button->getParent();
+    if (record->key != kBullet) {
+        // Boost items are bought silently.
+        SaveLoadData::saveItem(record->key, record->number);
+        LoadoutKit::setText(row, "numberTxt", OverlayKit::number(SaveLoadData::loadItem(record->key, 0)));
+        return;
+    }
+    SaveLoadData::saveNumberBullet(SaveLoadData::loadNumberBullet(0) + record->number);
+    const std::string stock = OverlayKit::number(SaveLoadData::loadNumberBullet(0));
+    LoadoutKit::setText(row, "numberTxt", stock);
+    auto* list = bootsPanel ? dynamic_cast<eng::ui::ListView*>(bootsPanel->getChildByName("list")) : nullptr;
+    if (list) {
+        for (eng::ui::Widget* item : list->getItems()) {
+            auto* pack = dynamic_cast<DataBoots*>(item->getUserObject());
+            if (pack && pack->key == kBullet) LoadoutKit::setText(item, "numberTxt", stock);
+        }
+    }
+    LoadoutKit::purchased();
+}
+
+// ---- coin packs ----
+
+void LayerShop::buildCoinPanel() {
+    MyData* data = MyData::getInstance();
+    data->loadDataCoinDefault();
+    eng::ui::ListView* list = nullptr;
+    eng::ui::Widget* model = addListPanel(kCoinFile, coinPanel, list);
+    if (!model) return;
+    long index = 0;
+    for (DataCoinDefault* record : data->coinDefaults) {
+        eng::ui::Widget* row = model->clone();
+        list->insertCustomItem(row, index++);
+        setImage(row, "image", record->image);
+        LoadoutKit::setText(row, "coinValue", OverlayKit::number(record->coin));
+        LoadoutKit::setText(row, "name", record->name);
+        LoadoutKit::setText(row, "note", record->note);
+        if (auto* buy = dynamic_cast<eng::ui::Button*>(LoadoutKit::childNamed(row, "buyBtn"))) {
+            LoadoutKit::setText(buy, "usdValue", record->usd);
+            buy->setUserObject(record);
+            buy->addTouchEventListener(
+                [this](eng::Ref* s, eng::ui::TouchEventType t) { buyCoinBtnCallBack(s, t); });
+        }
+    }
+}
+
+void LayerShop::buyCoinBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
+    if (type != eng::ui::TouchEventType::ENDED) return;
+    // Only the click: there is no store to buy the pack from, and balances stay as they are.
+    OverlayKit::click();
+}
+
+// ---- free coins ----
+
+void LayerShop::addFreeCoin(eng::Node* node) {
+    if (!node) return;
+    if (eng::Node* existing = node->getChildByName("FreeCoin")) {
+        existing->setVisible(true);
+        return;
+    }
+    eng::Node* freeCoin = Factory::getInstance()->getNode(kFreeCoinFile);
+    if (!freeCoin) return;
+    freeCoin->removeFromParentAndCleanup(false);
+    node->addChild(freeCoin, 1, "FreeCoin");
+    if (auto* button = dynamic_cast<eng::ui::Button*>(freeCoin->getChildByName("freeBtn"))) {
+        button->addTouchEventListener(
+            [this](eng::Ref* s, eng::ui::TouchEventType t) { freeCoinBtnCallBack(s, t); });
+    }
+}
+
+void LayerShop::freeCoinBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
+    if (type != eng::ui::TouchEventType::ENDED) return;
+    OverlayKit::click();
+    RkAdsManager* ads = RkAdsManager::getInstance();
+    if (ads->isRewardAdReady()) {
+        // The reward does not depend on this shop: it is paid even when the shop has closed meanwhile.
+        ads->showRewardAd([](bool completed, int value) { grantFreeCoin(completed, value); });
+    } else {
+        alert("No free coin at this time, try again later");
+    }
+}
+
+void LayerShop::grantFreeCoin(bool isComplete, int rewardValue) {
+    if (!eng::MainQueue::isMainThread()) {
+        eng::MainQueue::post([isComplete, rewardValue] { grantFreeCoin(isComplete, rewardValue); });
+        return;
+    }
+    Rklog::i("vungle play complete %d rewardValue %d", isComplete ? 1 : 0, rewardValue);
+    auto* shop = dynamic_cast<LayerShop*>(OverlayKit::sceneChild("LayerShop"));
+    std::string message;
+    if (isComplete) {
+        const int reward = std::max(0, rewardValue);
+        const int coins = SaveLoadData::loadTotalCoin(0) + reward;
+        SaveLoadData::saveTotalCoin(coins);
+        // A watched video is paid for good, even if the game ends before the next screen saves.
+        SaveLoadData::saveAll();
+        if (shop) {
+            shop->refreshCoins(coins);
+        } else {
+            LoadoutKit::mapCoins(coins);
+        }
+        message = "You recieved " + std::to_string(reward) + " free coin";
+    } else {
+        message = "You haven't recieved coin because closed video soon!";
+    }
+    if (shop) shop->alert(message);
+}
