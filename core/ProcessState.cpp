@@ -25,6 +25,7 @@
 #include "engine/sprites/TextureCache.h"
 #include "engine/text/TextMaskCache.h"
 #include "screens/LayerMissionInfo.h"
+#include "screens/RKSlotMachine.h"
 #include "services/ServiceState.h"
 
 void ProcessState::forgetAll() {
@@ -46,6 +47,7 @@ void ProcessState::forgetAll() {
     updateLevelType = 0;
     updateHudType = 0;
     LayerWinGame::resetCountUp();
+    RKSlotMachine::destroyInstance();
     indexRangeWeapon = 0;
     indexBoots = 0;
 
