@@ -1,5 +1,4 @@
-// Least form: the model, the two boards and the claims are whole; the level map's button that opens the
-// pop-up and its place in the level map's back-key chain come with the level map.
+// The achievements pop-up and the progress models of the achievements and the daily task.
 #include "screens/LayerAchievement.h"
 
 #include <cstdio>

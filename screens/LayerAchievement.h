@@ -1,6 +1,3 @@
-// Least form: the model, the two boards and the claims are whole; the level map's button that opens the
-// pop-up and its place in the level map's back-key chain come with the level map.
-//
 // The achievements pop-up and the two progress models the rest of the game feeds: the achievement credit
 // rule and the daily task (which task is current, its one counter, its claim and its daily reset).
 #pragma once
