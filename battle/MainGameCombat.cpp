@@ -292,6 +292,8 @@ NodeConversation* MainGame::ensureConversation() {
     if (!box) return nullptr;
     box->setVisible(false);
     getParent()->addChild(box, 4, "NodeConversation");
+    // The battle's box: it holds the frame and reads the HUD's counters, as the one the scene builds.
+    box->game = this;
     conversation = box;
     return conversation;
 }

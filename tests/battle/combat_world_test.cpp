@@ -443,6 +443,38 @@ TEST_F(CombatWorldTest, ConversationTriggerOpensTheBoxAndHoldsTheFrame) {
     EXPECT_EQ(zombie->node->getPositionX(), x);
 }
 
+// A box the controller makes itself, when the battle has none, is the battle's box: it stays open while
+// the frame holds and the zombies stand, as the box the scene assembly makes does.
+TEST_F(CombatWorldTest, ABoxTheControllerMakesIsTheBattlesBox) {
+    startBattle(1);
+    stopSpawner();
+    ASSERT_NE(game()->conversation, nullptr);
+    game()->conversation->removeFromParent();
+    game()->conversation = nullptr;
+    Enemy* zombie = placeZombie(1, heroX() + 900, true);
+    ASSERT_NE(zombie, nullptr);
+    frames(30);
+    eng::Node* trigger = nullptr;
+    for (eng::Node* node : game()->conversationTriggers) {
+        auto* info = dynamic_cast<InfoConversation*>(node->getUserObject());
+        if (info && info->keys == std::vector<std::string>{"c_intro"}) trigger = node;
+    }
+    ASSERT_NE(trigger, nullptr);
+    hero()->node->setPositionX(trigger->getPositionX() + 10);
+    frames(12);
+    NodeConversation* box = game()->conversation;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getParent(), game()->getParent());
+    EXPECT_EQ(box->getName(), "NodeConversation");
+    EXPECT_EQ(box->game, game());
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(zombie->state, ENEMY_STATE_IDLE);
+    const float clock = hud()->elapsedTime;
+    frames(20);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(hud()->elapsedTime, clock) << "the frame is held";
+}
+
 TEST_F(CombatWorldTest, ZombieBesideTheVillagerStrikesHer) {
     startBattle(4, [](Level* level) {
         eng::RefPtr<InfoVillager> info(InfoVillager::create());
