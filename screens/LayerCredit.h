@@ -1,22 +1,15 @@
-// The credits panel: a static board with a back button that clicks and closes it. Nothing in the game opens
-// it.
+// The credits panel: a static board whose back button clicks and closes it. Nothing in the game opens it; the
+// level map's back key closes it.
 #pragma once
 
-#include "engine/scene/Layer.h"
-#include "engine/ui/Widget.h"
+#include "screens/HubPanel.h"
 
-class LayerCredit : public eng::Layer {
+class LayerCredit : public HubPanel {
 public:
     static LayerCredit* create();
-    // Builds "cos/layer_credit.csb" directly from the file and binds "Board/backBtn".
-    bool init() override;
-    // Adds it to the running scene at z-order 3 under "LayerCredit".
-    void addToCurrentScene();
-    // Removes it with clean-up.
-    void removeThis();
+    // True when the running scene has a child "LayerCredit".
     static bool have();
-    void backBtnCallBack(eng::Ref* sender, eng::ui::TouchEventType type);
 
 protected:
-    LayerCredit() = default;
+    LayerCredit() : HubPanel("cos/layer_credit.csb", 3, "LayerCredit", true) {}
 };

@@ -1,22 +1,15 @@
-// The more-games panel: a static board with a back button that closes it without a sound. Nothing in the game
-// opens it.
+// The more-games panel: a static board whose back button closes it without a sound. Nothing in the game opens
+// it.
 #pragma once
 
-#include "engine/scene/Layer.h"
-#include "engine/ui/Widget.h"
+#include "screens/HubPanel.h"
 
-class LayerMoreGame : public eng::Layer {
+class LayerMoreGame : public HubPanel {
 public:
     static LayerMoreGame* create();
-    // Builds "cos/layer_more_game.csb" directly from the file and binds "Board/backBtn".
-    bool init() override;
-    // Adds it to the running scene at z-order 2 under "LayerMoreGame".
-    void addToCurrentScene();
-    // Removes it with clean-up.
-    void removeThis();
+    // True when the running scene has a child "LayerMoreGame".
     static bool have();
-    void backBtnCallBack(eng::Ref* sender, eng::ui::TouchEventType type);
 
 protected:
-    LayerMoreGame() = default;
+    LayerMoreGame() : HubPanel("cos/layer_more_game.csb", 2, "LayerMoreGame", false) {}
 };

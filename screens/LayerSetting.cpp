@@ -44,20 +44,6 @@ void LayerSetting::showMarks() {
     if (musicMark) musicMark->setVisible(!sound->isMusicOn());
 }
 
-void LayerSetting::onEnter() {
-    Layer::onEnter();
-    HubOverlay::banner(true);
-}
-
-void LayerSetting::addToCurrentScene() {
-    OverlayKit::addToScene(this, 2, "LayerSetting");
-}
-
-void LayerSetting::removeThis() {
-    HubOverlay::banner(false);
-    removeFromParentAndCleanup(true);
-}
-
 bool LayerSetting::have() {
     return OverlayKit::sceneChild("LayerSetting") != nullptr;
 }

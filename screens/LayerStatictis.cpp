@@ -39,20 +39,6 @@ bool LayerStatictis::init() {
     return true;
 }
 
-void LayerStatictis::onEnter() {
-    Layer::onEnter();
-    HubOverlay::banner(true);
-}
-
-void LayerStatictis::addToCurrentScene() {
-    OverlayKit::addToScene(this, 2, "LayerStatictis");
-}
-
-void LayerStatictis::removeThis() {
-    HubOverlay::banner(false);
-    removeFromParentAndCleanup(true);
-}
-
 bool LayerStatictis::have() {
     return OverlayKit::sceneChild("LayerStatictis") != nullptr;
 }

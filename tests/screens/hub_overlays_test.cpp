@@ -14,7 +14,9 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
 #include "screens/LayerAchievement.h"
+#include "screens/LayerCredit.h"
 #include "screens/LayerGift.h"
+#include "screens/LayerMoreGame.h"
 #include "screens/LayerQuestion.h"
 #include "screens/LayerSetting.h"
 #include "screens/LayerStatictis.h"
@@ -268,6 +270,40 @@ TEST_F(HubOverlaysTest, AchievementClaimsFromTheMapPayOnce) {
     ASSERT_TRUE(driver.tap(board + "backBtn"));
     EXPECT_EQ(runningScene()->getChildByName("LayerAchievement"), nullptr);
     EXPECT_EQ(host::SimulatedHost::countMessages("hideAdmobBanner"), 1u);
+}
+
+// The two panels nothing opens: the credits' back button clicks, the more-games' is silent; the level map's
+// back key closes the credits.
+TEST_F(HubOverlaysTest, TheStaticPanelsCloseByTheirBackButton) {
+    mapWithOneLevel();
+    struct Case {
+        const char* name;
+        const char* path;
+        int z;
+        int clicks;
+    };
+    const Case cases[] = {{"LayerCredit", "LayerCredit/layer_credit/Board/backBtn", 3, 1},
+                          {"LayerMoreGame", "LayerMoreGame/layer_more_game/Board/backBtn", 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "LayerCredit") {
+            LayerCredit::create()->addToCurrentScene();
+        } else {
+            LayerMoreGame::create()->addToCurrentScene();
+        }
+        frames(25);
+        eng::Node* panel = runningScene()->getChildByName(c.name);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->getLocalZOrder(), c.z);
+        const int before = plays("sfx/sound_click.mp3");
+        ASSERT_TRUE(driver.tap(c.path));
+        EXPECT_EQ(runningScene()->getChildByName(c.name), nullptr);
+        EXPECT_EQ(plays("sfx/sound_click.mp3"), before + c.clicks);
+    }
+    LayerCredit::create()->addToCurrentScene();
+    driver.keyTap(eng::EventKeyboard::KeyCode::KEY_BACK);
+    EXPECT_FALSE(LayerCredit::have());
+    EXPECT_NE(runningChild<LayerSelectLevel>(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+// A static panel of the hub.
+#include "screens/HubPanel.h"
+
+#include "battle/OverlayKit.h"
+#include "engine/designer/DesignerLoader.h"
+#include "screens/HubOverlay.h"
+
+bool HubPanel::init() {
+    if (!Layer::init()) return false;
+    eng::Node* board = showBoard(eng::DesignerLoader::createNode(file));
+    HubOverlay::bind(board, "backBtn",
+                     [this](eng::Ref* s, eng::ui::TouchEventType t) { backBtnCallBack(s, t); });
+    return true;
+}
+
+void HubPanel::backBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
+    if (type != eng::ui::TouchEventType::ENDED) return;
+    if (clicks) OverlayKit::click();
+    removeThis();
+}
