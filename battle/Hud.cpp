@@ -266,6 +266,14 @@ void Hud::completeSavePeople(int index) {
     if (eng::Node* time = child(icon, "time")) time->setVisible(false);
 }
 
+void Hud::dropPeople(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= peopleIcons.size()) return;
+    std::size_t i = static_cast<std::size_t>(index);
+    peopleIcons.at(i)->removeFromParent();
+    peopleIcons.erase(i);
+    if (i < peopleTimers.size()) peopleTimers.erase(peopleTimers.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
 bool Hud::isHavePeopleDead() const {
     for (std::size_t i = 0; i < peopleIcons.size() && i < peopleTimers.size(); ++i) {
         eng::Node* complete = child(peopleIcons.at(i), "complete");

@@ -47,6 +47,9 @@ public:
     void setOtherOption(const std::string& key, int n);
     void addOtherOption(const std::string& key, int n);
     void completeSavePeople(int index);
+    // Takes people icon i and its timer out (a people house the street could not build); the later icons
+    // move up one place in the list.
+    void dropPeople(int index);
     bool isHavePeopleDead() const;
     bool isSavedAllPeople() const;
     bool isCompleteKillEnemy() const;

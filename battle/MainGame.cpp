@@ -30,6 +30,7 @@
 #include "core/VisibleRect.h"
 #include "engine/designer/DesignerLoader.h"
 #include "engine/designer/Timeline.h"
+#include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
@@ -217,6 +218,8 @@ void MainGame::preLoad() {
 }
 
 void MainGame::addHouse() {
+    // People houses on the street so far: the HUD's people icons follow them one to one.
+    int peopleKept = 0;
     for (InfoHouse* record : level->houses) {
         House* house = House::create();
         house->houseKind = record->houseKind;
@@ -228,9 +231,12 @@ void MainGame::addHouse() {
         house->game = this;
         eng::Node* node = pooledNode(house->fileName());
         if (!node) {
+            // A person nobody can reach: without his icon the next people house completes its own icon.
+            if (record->item == "people" && hud) hud->dropPeople(peopleKept);
             house->release();
             continue;
         }
+        if (record->item == "people") ++peopleKept;
         node->setPosition(record->x, groundY);
         if (level->levelId == 1 && record->houseKind == 3) tutorialHouse = node;
         adoptChild(node, mapNode, -1);
@@ -539,19 +545,23 @@ void MainGame::tutJumpInHouseEvent(eng::EventCustom*) {
         panel->setContentSize(eng::Size(300, 300));
         eng::EventListenerTouchOneByOne* touch = eng::EventListenerTouchOneByOne::create();
         touch->setSwallowTouches(true);
-        touch->onTouchBegan = [panel, hand](eng::Touch* t, eng::Event*) {
-            eng::Vec2 local = panel->convertTouchToNodeSpace(t);
-            eng::Size size = panel->getContentSize();
-            if (local.x < 0 || local.y < 0 || local.x > size.width || local.y > size.height) return false;
-            hand->removeFromParent();
-            return true;
-        };
+        touch->onTouchBegan = [this](eng::Touch* t, eng::Event* event) { return removeHandHint(t, event); };
         eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch,
                                                                                                    panel);
     }
     hand->setPosition(tutorialHouse->getPositionX(), groundY + 200);
     mapNode->addChild(hand, 20, "node_hand");
     AnalyticsManager::shared()->logEvent("TUT_JUMP_HOUSE");
+}
+
+bool MainGame::removeHandHint(eng::Touch* touch, eng::Event* event) {
+    eng::Node* panel = event ? event->getCurrentTarget() : nullptr;
+    if (!touch || !panel || !panel->getParent()) return false;
+    eng::Vec2 local = panel->convertTouchToNodeSpace(touch);
+    eng::Size size = panel->getContentSize();
+    if (local.x < 0 || local.y < 0 || local.x > size.width || local.y > size.height) return false;
+    panel->getParent()->removeFromParent();
+    return true;
 }
 
 // ---- camera and street tiles ----

@@ -10,10 +10,12 @@
 #include "engine/scene/Node.h"
 
 namespace eng {
+class Event;
 class EventCustom;
 class EventListenerCustom;
 class Sprite;
 class Timeline;
+class Touch;
 }  // namespace eng
 
 class Boss;
@@ -75,6 +77,9 @@ public:
     void updateMission();
     // The hand hint over the tutorial house (custom event "tut_jump_in_house").
     void tutJumpInHouseEvent(eng::EventCustom* event);
+    // The touch handler of the hint's "panel": a touch that begins on the panel removes the whole hint from
+    // its parent (and is claimed); any other touch is left alone.
+    bool removeHandHint(eng::Touch* touch, eng::Event* event);
     // True when the frame's halt test fails (the frame does nothing but the win screen's walk-off).
     bool isHeld() const;
 

@@ -94,6 +94,32 @@ TEST_F(HudTest, PersonLostWhenTheTimeRunsOut) {
     EXPECT_EQ(text(hud()->peopleIcons.at(0), "time"), "0");
 }
 
+// A people house whose designer file the pack lacks is not on the street, and its person leaves the HUD
+// with it: the next people house completes its own icon, and saving it saves everyone left.
+TEST_F(HudTest, PeopleHouseLeftOffTheStreetLeavesTheRow) {
+    writeStreet(53, 100, 1000, "",
+                "<objectgroup name=\"houses\">\n"
+                " <object name=\"9\" type=\"0,people,n,30,1\" x=\"1500\"/>\n"
+                " <object name=\"1\" type=\"0,people,n,45,2\" x=\"2000\"/>\n"
+                " <object name=\"9\" type=\"0,coin,n,10\" x=\"2500\"/>\n"
+                " <object name=\"2\" type=\"0,people,n,60,1\" x=\"3000\"/>\n"
+                "</objectgroup>\n");
+    openBattle(53);
+    ASSERT_EQ(game()->houses.size(), 2u);
+    ASSERT_EQ(hud()->peopleIcons.size(), 2u);
+    ASSERT_EQ(hud()->peopleTimers.size(), 2u);
+    EXPECT_FLOAT_EQ(hud()->peopleTimers[0], 45);
+    EXPECT_EQ(text(hud()->peopleIcons.at(0), "time"), "45");
+    EXPECT_EQ(text(hud()->peopleIcons.at(1), "time"), "60");
+    game()->matchEatItem(game()->houses.at(0));
+    EXPECT_TRUE(hud()->peopleIcons.at(0)->getChildByName("complete")->isVisible());
+    EXPECT_FALSE(hud()->isSavedAllPeople());
+    game()->matchEatItem(game()->houses.at(1));
+    EXPECT_TRUE(hud()->isSavedAllPeople());
+    hud()->dropPeople(5);  // no such icon: nothing
+    EXPECT_EQ(hud()->peopleIcons.size(), 2u);
+}
+
 // Goal icons in a row from the top-left corner: the clock, the people, the kill goals by type, then all.
 TEST_F(HudTest, KillGoalsAndTheIconRow) {
     writeStreet(52, 100, 1000,

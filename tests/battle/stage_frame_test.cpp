@@ -67,7 +67,9 @@ TEST_F(StageFrameTest, HeldDirectionAtTheStartOfPlay) {
         openBattle(10);
         if (c.holdRight) hold(battle->control->getRightMove());
         while (!game()->started) driver.step();
-        if (c.holdRight) EXPECT_EQ(battle->control->getHeldDirection(), CONTROL_HELD_RIGHT);
+        if (c.holdRight) {
+            EXPECT_EQ(battle->control->getHeldDirection(), CONTROL_HELD_RIGHT);
+        }
         driver.step();
         float x = heroNode()->getPositionX();
         driver.step(10);

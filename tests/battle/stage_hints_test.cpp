@@ -43,7 +43,14 @@ TEST_F(StageHintTest, HandOverTheTutorialHouseOfLevelOne) {
     EXPECT_TRUE(logged("TUT_JUMP_HOUSE"));
     driver.step(120);
     EXPECT_NE(game()->mapNode->getChildByName("node_hand"), nullptr);  // it waits for the touch
-    driver.tapAt(eng::TestDriver::worldCentre(hand->getChildByName("panel")));
+    eng::Node* panel = hand->getChildByName("panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getContentSize(), eng::Size(300, 300));
+    EXPECT_FALSE(game()->removeHandHint(nullptr, nullptr));
+    driver.tapAt(eng::TestDriver::worldCentre(panel) + eng::Vec2(0, 200));  // above the panel
+    driver.step();
+    EXPECT_NE(game()->mapNode->getChildByName("node_hand"), nullptr);
+    driver.tapAt(eng::TestDriver::worldCentre(panel));
     driver.step();
     EXPECT_EQ(game()->mapNode->getChildByName("node_hand"), nullptr);
 }

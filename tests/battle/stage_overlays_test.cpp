@@ -82,7 +82,9 @@ TEST_F(StageOverlayTest, OverlaysThatHoldTheFrame) {
 
         overlay->removeFromParent();
         driver.step();
-        if (c.halts) EXPECT_EQ(countUpdateType, (before.cycle + 1) % 6);
+        if (c.halts) {
+            EXPECT_EQ(countUpdateType, (before.cycle + 1) % 6);
+        }
         release(battle->control->getRightMove());
         driver.step();
     }
