@@ -1,4 +1,6 @@
 // Plugs the game's application delegate into the desktop runner, with the simulated host beside it.
+#include "app/GameApplication.h"
+
 #include <memory>
 
 #include "app/GameRunner.h"
@@ -15,11 +17,8 @@ std::unique_ptr<eng::Application> makeGame() {
     return std::unique_ptr<eng::Application>(new AppDelegate());
 }
 
-// The runner keeps its factory in a function-local static, so registering during static initialisation
-// is safe whatever the order of the files.
-const bool registered = [] {
-    registerApplicationFactory(makeGame);
-    return true;
-}();
-
 }  // namespace
+
+void registerGame() {
+    registerApplicationFactory(makeGame);
+}

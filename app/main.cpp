@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApplication.h"
 #include "app/GameRunner.h"
 #include "app/RunnerOptions.h"
 #include "app/Shots.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "deadholm: %s\n%s", error.c_str(), RunnerOptions::usage());
         return 2;
     }
+    registerGame();
     Shots::instance().configure(options);
     Shots::instance().install();
     int status = runGame(options);

@@ -5,15 +5,16 @@
 #include <memory>
 #include <string>
 
-// The runner's sources are not a library of their own; this test builds the ones it drives.
-#include "app/GameRunner.cpp"
-#include "app/RunnerOptions.cpp"
+#include "app/GameRunner.h"
+#include "app/RunnerOptions.h"
 #include "battle/LayerGamePlay.h"
 #include "battle/Level.h"
 #include "battle/MainGame.h"
 #include "core/AppDelegate.h"
 #include "core/ProcessState.h"
 #include "engine/platform/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/TestDriver.h"
 #include "host/SimulatedHost.h"
 
 namespace {

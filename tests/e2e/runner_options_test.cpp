@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-// The runner's sources are not a library of their own; this test builds the one it checks.
-#include "app/RunnerOptions.cpp"
+#include "app/RunnerOptions.h"
 
 namespace {
 

@@ -6,11 +6,13 @@
 #include <fstream>
 #include <string>
 
-// The runner's sources are not a library of their own; this test builds the ones it runs.
-#include "app/GameApplication.cpp"
-#include "app/GameRunner.cpp"
+#include "app/GameApplication.h"
+#include "app/GameRunner.h"
 #include "core/ProcessState.h"
+#include "engine/io/Log.h"
+#include "engine/platform/Director.h"
 #include "engine/testing/TestDriver.h"
+#include "host/SimulatedHost.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ protected:
 };
 
 TEST_F(RunnerRepeatTest, TheSameSeedClockAndScriptPrintTheSameRun) {
+    registerGame();
     const std::string script = dir + "replies.txt";
     std::ofstream(script) << "# nothing waits for this one\n90 ping {\"n\":1}\n";
     RunnerOptions options;
