@@ -257,7 +257,7 @@ void LayerSelectLevel::setMoneyText(int money) {
 }
 
 std::string LayerSelectLevel::pathRevealedKey(int level) {
-    return numbered("PathRevealed%d", level);
+    return numbered("pg_path_revealed_%d", level);
 }
 
 bool LayerSelectLevel::isConversationShowing() const {
