@@ -349,7 +349,7 @@ void LayerMissionInfo::go() {
         eng::RefPtr<LayerMissionInfo> keep(this);
         if (battle) battle->start();
         HubOverlay::banner(false);
-        removeThis();
+        removeFromParentAndCleanup(true);
         return;
     }
     LayerGamePlay* battle = LayerGamePlay::create();
