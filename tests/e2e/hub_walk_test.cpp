@@ -6,19 +6,16 @@
 
 #include <sstream>
 
+#include "app/GameApplication.h"
+#include "app/GameRunner.h"
+#include "app/RunnerOptions.h"
 #include "battle/NodeConversation.h"
-#include "core/AppDelegate.h"
 #include "core/SaveLoadData.h"
 #include "core/VisibleRect.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/Button.h"
 #include "screens/LayerMenu.h"
 #include "screens/hub_fixture.h"
-
-// The runner's sources are not a library of their own: this test program builds them once, with its
-// application factory, in runner_repeat_test.cpp.
-#include "app/GameRunner.h"
-#include "app/RunnerOptions.h"
 
 namespace {
 
@@ -29,6 +26,7 @@ protected:
     // The runner with its default options on the sample pack and this test's writable folder; what it
     // printed.
     std::string runTheRunner() {
+        registerGame();
         RunnerOptions options;
         options.resources = DEADHOLM_RESOURCES_DIR;
         options.writable = writable;
