@@ -38,6 +38,14 @@ eng::CallFunc* giveBackAction(const std::string& file, eng::Node* node) {
     return eng::CallFunc::create([file, node]() { giveBack(file, node); });
 }
 
+// A screen blood point is done: both its drops are hidden and the node goes back to its pool.
+void recycleBloodPointNode(eng::Node* node) {
+    if (!node) return;
+    if (eng::Node* one = node->getChildByName("eff1")) one->setVisible(false);
+    if (eng::Node* two = node->getChildByName("eff2")) two->setVisible(false);
+    giveBack(kBloodPointFile, node);
+}
+
 float clipSeconds(const eng::AnimationInfo& clip) {
     return static_cast<float>(clip.endIndex - clip.startIndex) / 60.0f;
 }
@@ -137,23 +145,14 @@ void MainGame::showBloodScreen(int hits) {
     point->setPosition(origin.x + x, origin.y + y);
     point->setScale(hits * 0.5f + Kit::randomFloat(0, 0.5f));
     eng::Node* target = eff ? eff : point;
-    target->runAction(eng::Sequence::create(eng::DelayTime::create(0.3f), eng::FadeOut::create(0.7f),
-                                            eng::CallFunc::create([point]() {
-                                                // The node is gone from the battle's lists; reach it only
-                                                // through the action that runs on its child.
-                                                eng::Node* one = point->getChildByName("eff1");
-                                                eng::Node* two = point->getChildByName("eff2");
-                                                if (one) one->setVisible(false);
-                                                if (two) two->setVisible(false);
-                                                giveBack(kBloodPointFile, point);
-                                            })));
+    // The node is in none of the battle's lists: the action on its child reaches it without the controller.
+    target->runAction(
+        eng::Sequence::create(eng::DelayTime::create(0.3f), eng::FadeOut::create(0.7f),
+                              eng::CallFunc::create([point]() { recycleBloodPointNode(point); })));
 }
 
 void MainGame::recycleBloodPoint(eng::Node* node) {
-    if (!node) return;
-    if (eng::Node* one = node->getChildByName("eff1")) one->setVisible(false);
-    if (eng::Node* two = node->getChildByName("eff2")) two->setVisible(false);
-    giveBack(kBloodPointFile, node);
+    recycleBloodPointNode(node);
 }
 
 void MainGame::returnToPool(const std::string& file, eng::Node* node) {
