@@ -120,9 +120,6 @@ void LayerMenu::replaceScene() {
 
 void LayerMenu::playBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
     if (type != eng::ui::TouchEventType::ENDED) return;
-    // One way out: a second tap before the scene changes would open a second screen.
-    if (leaving) return;
-    leaving = true;
     OverlayKit::click();
     int levels = SaveLoadData::loadTotalLevelComplete(0);
     std::string version = SaveLoadData::loadMapVersion(levels, intToStr(levels));

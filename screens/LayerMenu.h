@@ -40,5 +40,4 @@ private:
     void runIntro();
     void pulsePlayButton();
     eng::Node* playButton = nullptr;
-    bool leaving = false;
 };

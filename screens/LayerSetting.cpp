@@ -72,8 +72,6 @@ void LayerSetting::closeBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
 void LayerSetting::resetBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
     if (type != eng::ui::TouchEventType::ENDED) return;
     OverlayKit::click();
-    // One dialog at a time: a second tap before it covers the button asks nothing more.
-    if (LayerQuestion::have()) return;
     if (LayerQuestion* question = LayerQuestion::create()) {
         question->setType(LayerQuestion::kResetData);
         question->addToCurrentScene();

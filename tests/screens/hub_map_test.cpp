@@ -347,4 +347,24 @@ TEST_F(HubMapTest, ASavedCityOutOfRangeShowsTheNearestCity) {
     }
 }
 
+// A level whose map does not load has nothing to play: its icon opens no briefing.
+TEST_F(HubMapTest, ALevelWithoutAMapOpensNoBriefing) {
+    bootWith([] {
+        SaveLoadData::saveTotalLevelComplete(11);
+        SaveLoadData::saveTotalStar(12);
+        SaveLoadData::saveNewLevelComplete(false);
+        SaveLoadData::saveInteger("con_me_map_city", 2);
+    });
+    Level* probe = Level::create(12);
+    const bool loaded = probe->isLoaded();
+    probe->release();
+    ASSERT_FALSE(loaded) << "the sample pack has no map of level 12";
+    LayerSelectLevel* map = openMap();
+    ASSERT_TRUE(map->canSelectLevel);
+    ASSERT_TRUE(driver.tap(levelPath(12, "arrow_S")));
+    EXPECT_EQ(runningScene()->getChildByName("LayerMissionInfo"), nullptr);
+    ASSERT_TRUE(driver.tap(levelPath(11, "arrow_S")));
+    EXPECT_NE(runningScene()->getChildByName("LayerMissionInfo"), nullptr);
+}
+
 }  // namespace
