@@ -367,4 +367,21 @@ TEST_F(HubMapTest, ALevelWithoutAMapOpensNoBriefing) {
     EXPECT_NE(runningScene()->getChildByName("LayerMissionInfo"), nullptr);
 }
 
+// The grid node fills its cells row by row from the top left.
+TEST(HubListView, ItemsFillTheGridRowByRowFromTheTopLeft) {
+    MyListView* grid = MyListView::create(2, 2);
+    ASSERT_NE(grid, nullptr);
+    grid->retain();
+    grid->setContentSize(eng::Size(200, 100));
+    const eng::Vec2 expected[] = {{50, 75}, {150, 75}, {50, 25}, {150, 25}};
+    for (const eng::Vec2& place : expected) {
+        eng::Node* item = eng::Node::create();
+        grid->addItem(item);
+        EXPECT_EQ(item->getPosition(), place);
+        EXPECT_EQ(item->getParent(), grid);
+    }
+    EXPECT_EQ(grid->items.size(), 4u);
+    grid->release();
+}
+
 }  // namespace
