@@ -73,19 +73,9 @@ void LayerBuyBullet::buyBtnCallBack(eng::Ref* sender, eng::ui::TouchEventType ty
         eng::log("bullet pack \"%s\" has no price or no bullets; not sold", pack->name.c_str());
         return;
     }
-    const int coins = SaveLoadData::loadTotalCoin(0);
-    if (coins < pack->price) {
-        LoadoutKit::offerCoins(pack->price - coins);
-        OverlayKit::click();
-        return;
-    }
-    const int left = coins - pack->price;
-    SaveLoadData::saveTotalCoin(left);
-    const int stock = SaveLoadData::loadNumberBullet(0) + pack->number;
-    SaveLoadData::saveNumberBullet(stock);
-    if (coinLabel) coinLabel->setString(intToStr(left));
+    if (!LoadoutKit::pay(false, pack->price, coinLabel)) return;
+    SaveLoadData::saveNumberBullet(SaveLoadData::loadNumberBullet(0) + pack->number);
     if (bulletLabel) bulletLabel->setString(intToStr(SaveLoadData::loadNumberBullet(0)));
-    LoadoutKit::mapCoins(left);
     LoadoutKit::purchased();
 }
 

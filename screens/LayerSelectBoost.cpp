@@ -95,20 +95,11 @@ void LayerSelectBoost::buyCallBack(eng::Ref* sender, eng::ui::TouchEventType typ
         eng::log("boost \"%s\" has no price or no number; not sold", item->key.c_str());
         return;
     }
-    const int coins = SaveLoadData::loadTotalCoin(0);
-    if (item->price > coins) {
-        LoadoutKit::offerCoins(item->price - coins);
-        OverlayKit::click();
-        return;
-    }
-    const int left = coins - item->price;
-    SaveLoadData::saveTotalCoin(left);
-    if (coinLabel) coinLabel->setString(intToStr(left));
+    if (!LoadoutKit::pay(false, item->price, coinLabel)) return;
     // A count stored below zero counts as none: the purchase gives the whole number.
     const int owned = SaveLoadData::loadItem(item->key, 0);
     SaveLoadData::saveItem(item->key, item->number + (owned < 0 ? -owned : 0));
     OverlayKit::setText(button->getParent(), "numberTxt", ownedText(SaveLoadData::loadItem(item->key, 0)));
-    LoadoutKit::mapCoins(left);
     LoadoutKit::purchased();
 }
 

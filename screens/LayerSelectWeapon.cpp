@@ -161,36 +161,18 @@ void LayerSelectWeapon::buyCallBack(eng::Ref* sender, eng::ui::TouchEventType ty
         eng::log("weapon \"%s\" has a price below zero; not sold", key.c_str());
         return;
     }
-    if (!offered && !owned) {
-        const int money = SaveLoadData::loadTotalMoney(0);
-        if (price > money) {
-            LoadoutKit::offerMoney(price - money);
-            OverlayKit::click();
-            return;
-        }
-        SaveLoadData::saveTotalMoney(money - price);
+    const bool unlocking = !offered && !owned;
+    if (!LoadoutKit::pay(unlocking, price, unlocking ? moneyLabel : coinLabel)) return;
+    if (unlocking) {
         SaveLoadData::saveCanBuyWeapon(key, true);
-        if (moneyLabel) moneyLabel->setString(intToStr(money - price));
-        LoadoutKit::mapMoney(money - price);
+    } else if (!owned) {
+        SaveLoadData::saveBuyWeapon(key, true);
+        SaveLoadData::saveNumberBullet(
+            static_cast<int>(base->number_bullet + SaveLoadData::loadNumberBullet(0)));
+        // The briefing beneath shows the stock at once, not only after the bullet pop-up.
+        if (LayerMissionInfo* briefing = LoadoutKit::findBriefing()) briefing->showBullets();
     } else {
-        const int coins = SaveLoadData::loadTotalCoin(0);
-        if (price > coins) {
-            LoadoutKit::offerCoins(price - coins);
-            OverlayKit::click();
-            return;
-        }
-        SaveLoadData::saveTotalCoin(coins - price);
-        if (!owned) {
-            SaveLoadData::saveBuyWeapon(key, true);
-            SaveLoadData::saveNumberBullet(
-                static_cast<int>(base->number_bullet + SaveLoadData::loadNumberBullet(0)));
-            // The briefing beneath shows the stock at once, not only after the bullet pop-up.
-            if (LayerMissionInfo* briefing = LoadoutKit::findBriefing()) briefing->showBullets();
-        } else {
-            SaveLoadData::saveLevelUpgradeWeapon(key, level + 1);
-        }
-        if (coinLabel) coinLabel->setString(intToStr(coins - price));
-        LoadoutKit::mapCoins(coins - price);
+        SaveLoadData::saveLevelUpgradeWeapon(key, level + 1);
     }
     showRow(row, weapon, base);
     LoadoutKit::purchased();

@@ -70,6 +70,29 @@ void LoadoutKit::setVisible(eng::Node* parent, const std::string& name, bool vis
     if (eng::Node* node = childNamed(parent, name)) node->setVisible(visible);
 }
 
+bool LoadoutKit::pay(bool inMoney, int price, eng::ui::Text* label) {
+    const int balance = inMoney ? SaveLoadData::loadTotalMoney(0) : SaveLoadData::loadTotalCoin(0);
+    if (price > balance) {
+        if (inMoney) {
+            offerMoney(price - balance);
+        } else {
+            offerCoins(price - balance);
+        }
+        OverlayKit::click();
+        return false;
+    }
+    const int left = balance - price;
+    if (inMoney) {
+        SaveLoadData::saveTotalMoney(left);
+        mapMoney(left);
+    } else {
+        SaveLoadData::saveTotalCoin(left);
+        mapCoins(left);
+    }
+    if (label) label->setString(intToStr(left));
+    return true;
+}
+
 void LoadoutKit::purchased() {
     Sound::getInstance()->PlaySoundEffect("sfx/buy_success_2.mp3");
 }

@@ -38,6 +38,10 @@ public:
     static void setText(eng::Node* parent, const std::string& name, const std::string& text);
     // Shows or hides the named node below the parent, when there is one.
     static void setVisible(eng::Node* parent, const std::string& name, bool visible);
+    // Pays a price in coins (or money): when the balance is short, opens the offer for the shortfall, plays
+    // the click and returns false; otherwise takes the price, writes the new balance into the label (when
+    // given) and into the level map's, and returns true.
+    static bool pay(bool inMoney, int price, eng::ui::Text* label);
     // "sfx/buy_success_2.mp3".
     static void purchased();
     // The pickers' frame: the list as wide as the screen less 40 at its left edge plus 20 (except on 4:3
