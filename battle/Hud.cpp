@@ -37,8 +37,11 @@ eng::Node* child(eng::Node* node, const char* name) {
     return node ? node->getChildByName(name) : nullptr;
 }
 
+// Sets the label's text. The clocks step 15 times a second but show whole seconds: an unchanged text is
+// not set again, so that most clock steps lay out no text.
 void setText(eng::Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<eng::ui::Text*>(node)) label->setString(text);
+    auto* label = dynamic_cast<eng::ui::Text*>(node);
+    if (label && label->getString() != text) label->setString(text);
 }
 
 std::string intText(int value) {
@@ -195,7 +198,7 @@ void Hud::update(float) {
     elapsedTime += kClockStep;
     if (timeText && stayAliveLeft > 0) {
         stayAliveLeft -= kClockStep;
-        timeText->setString(Kit::convertSecondTo_MMSS(static_cast<int>(stayAliveLeft)));
+        setText(timeText, Kit::convertSecondTo_MMSS(static_cast<int>(stayAliveLeft)));
     }
     for (std::size_t i = 0; i < peopleIcons.size() && i < peopleTimers.size(); ++i) {
         eng::Node* icon = peopleIcons.at(i);
@@ -307,6 +310,7 @@ bool Hud::isCompleteKillEnemy() const {
 void Hud::pauseBtnCallBack(eng::Ref*, eng::ui::TouchEventType event) {
     if (event != eng::ui::TouchEventType::ENDED) return;
     Sound::getInstance()->PlaySoundEffect("sfx/sound_click.mp3", false);
+    // An open pause screen is never stacked with a second one (both would answer to one name).
     if (ended || LayerPause::have()) return;
     LayerPause* pause = LayerPause::create();
     if (!pause) return;

@@ -223,6 +223,13 @@ TEST_F(StageOverlayTest, PauseButtonAndTheBackKey) {
     driver.step(2);
     tapPauseButton();
     ASSERT_TRUE(LayerPause::have());
+    // The pause screen takes the touches: the button beneath neither clicks nor opens a second one.
+    int before = clicks();
+    tapPauseButton();
+    int pauses = 0;
+    for (eng::Node* child : runningScene()->getChildren()) pauses += child->getName() == "LayerPause";
+    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(clicks(), before);
     Pace held = pace();
     driver.step(30);
     EXPECT_EQ(pace(), held);
