@@ -42,6 +42,14 @@ protected:
         frames(120);
     }
     eng::Vec2 middle(const eng::Rect& box) const { return eng::Vec2(box.getMidX(), box.getMidY()); }
+    // The street's conversation trigger of these keys, or none.
+    eng::Node* triggerOf(const std::vector<std::string>& keys) {
+        for (eng::Node* node : game()->conversationTriggers) {
+            auto* info = dynamic_cast<InfoConversation*>(node->getUserObject());
+            if (info && info->keys == keys) return node;
+        }
+        return nullptr;
+    }
 };
 
 // Level 4's first house holds 40 coins: a tap on it jumps the hero in, and 30 frames after the jump's
@@ -422,11 +430,7 @@ TEST_F(CombatWorldTest, ConversationTriggerOpensTheBoxAndHoldsTheFrame) {
     ASSERT_NE(zombie, nullptr);
     frames(30);
     ASSERT_FALSE(game()->conversation->isVisible());
-    eng::Node* trigger = nullptr;
-    for (eng::Node* node : game()->conversationTriggers) {
-        auto* info = dynamic_cast<InfoConversation*>(node->getUserObject());
-        if (info && info->keys == std::vector<std::string>{"c_intro"}) trigger = node;
-    }
+    eng::Node* trigger = triggerOf({"c_intro"});
     ASSERT_NE(trigger, nullptr);
     hero()->node->setPositionX(trigger->getPositionX() + 10);
     int shown = -1;
@@ -454,11 +458,7 @@ TEST_F(CombatWorldTest, ABoxTheControllerMakesIsTheBattlesBox) {
     Enemy* zombie = placeZombie(1, heroX() + 900, true);
     ASSERT_NE(zombie, nullptr);
     frames(30);
-    eng::Node* trigger = nullptr;
-    for (eng::Node* node : game()->conversationTriggers) {
-        auto* info = dynamic_cast<InfoConversation*>(node->getUserObject());
-        if (info && info->keys == std::vector<std::string>{"c_intro"}) trigger = node;
-    }
+    eng::Node* trigger = triggerOf({"c_intro"});
     ASSERT_NE(trigger, nullptr);
     hero()->node->setPositionX(trigger->getPositionX() + 10);
     frames(12);
