@@ -31,6 +31,11 @@ std::function<void()>& afterFrame() {
     return f;
 }
 
+std::function<bool()>& framePlayer() {
+    static std::function<bool()> f;
+    return f;
+}
+
 void startEmptyScene() {
     eng::Director* director = eng::Director::getInstance();
     eng::GLView* view = eng::GLView::create("Deadholm");
@@ -79,6 +84,10 @@ void registerApplicationFactory(ApplicationFactory f) {
 
 void registerAfterFrame(std::function<void()> f) {
     afterFrame() = std::move(f);
+}
+
+void registerFramePlayer(std::function<bool()> f) {
+    framePlayer() = std::move(f);
 }
 
 int runGame(const RunnerOptions& options) {
@@ -133,6 +142,7 @@ int runGame(const RunnerOptions& options) {
             std::fflush(stdout);
         }
         shown = now;
+        if (framePlayer() && !framePlayer()()) break;
     }
     std::fflush(stdout);
     return 0;

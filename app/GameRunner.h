@@ -15,6 +15,9 @@ void registerApplicationFactory(ApplicationFactory factory);
 // Called once after every frame the runner runs, outside the frame (the simulated host's tick).
 void registerAfterFrame(std::function<void()> afterFrame);
 
+// A scripted player called once after every frame, after the scene report; returning false ends the run.
+void registerFramePlayer(std::function<bool()> player);
+
 // Points the file utilities at the options' folders, pins the clock and the seed when asked, makes the
 // delegate (which installs the simulated host), schedules the host script, starts the delegate (GL
 // attributes, then applicationDidFinishLaunching) or the empty scene, and runs the frames (fewer when the

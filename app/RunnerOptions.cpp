@@ -55,6 +55,7 @@ const Option kOptions[] = {
          unsigned long long n = 0;
          if (!wholeUpTo("--frames", v, RunnerOptions::kMaxFrames, n, error)) return false;
          o.frames = static_cast<long>(n);
+         o.framesGiven = true;
          return true;
      }},
     {"--writable", "DIR", "folder for saved data (default $XDG_STATE_HOME/deadholm or /tmp/deadholm-UID)",
@@ -125,6 +126,20 @@ const Option kOptions[] = {
     {"--autoplay", nullptr, "a scripted player plays the battles (walks right, fires, jumps into houses)",
      [](const std::string&, RunnerOptions& o, std::string&) {
          o.autoplay = true;
+         return true;
+     }},
+    {"--play", "road", "a scripted player plays the game's typical road to its end (see README)",
+     [](const std::string& v, RunnerOptions& o, std::string& error) {
+         if (v != "road") {
+             error = "--play " + v + ": the one road is \"road\"";
+             return false;
+         }
+         o.play = v;
+         return true;
+     }},
+    {"--shots", "DIR", "with --play: a picture of every screen passed and a contact sheet, into DIR",
+     [](const std::string& v, RunnerOptions& o, std::string&) {
+         o.shotsDir = v;
          return true;
      }},
 };

@@ -29,6 +29,10 @@ struct RunnerOptions {
     bool autoplay = false;
     // Straight into the battle of this level once the boot is done (0: the boot's own next screen).
     int level = 0;
+    // A scripted road through the game ("road", app/RoadPlay.h), and the folder for its pictures.
+    std::string play;
+    std::string shotsDir;
+    bool framesGiven = false;  // --frames was given (else a road runs to its end)
 
     // Fills `out` from the arguments (without the program name). False, with a message, for an unknown
     // option, a missing value or a value out of its range.

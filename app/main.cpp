@@ -5,6 +5,7 @@
 
 #include "app/GameApplication.h"
 #include "app/GameRunner.h"
+#include "app/RoadRun.h"
 #include "app/RunnerOptions.h"
 #include "app/Shots.h"
 #include "core/ProcessState.h"
@@ -25,7 +26,10 @@ int main(int argc, char** argv) {
     registerGame();
     Shots::instance().configure(options);
     Shots::instance().install();
+    installRoad(options);
     int status = runGame(options);
+    const int roadStatus = finishRoad();
+    if (status == 0) status = roadStatus;
     Shots::instance().finish();
     if (status == 0 && Shots::instance().getFailures() > 0) status = 1;
     eng::Director::reset();
