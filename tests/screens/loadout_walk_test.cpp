@@ -232,6 +232,14 @@ TEST_F(LoadoutWalkTest, BoostsAndBulletsAreBoughtAndChosenThenGoPlaysWithTheLoad
     EXPECT_EQ(textOf(aid, "numberTxt"), "1");
     EXPECT_EQ(boostPicker()->coinLabel->getString(), "350");
     EXPECT_EQ(runningChild<LayerSelectLevel>()->coinLabel->getString(), "350");
+    // The map's back key closes the picker without a choice; the slot stays as it was.
+    driver.keyTap(eng::EventKeyboard::KeyCode::KEY_BACK);
+    EXPECT_EQ(boostPicker(), nullptr);
+    ASSERT_EQ(runningScene()->getChildByName("LayerMissionInfo"), briefing);
+    EXPECT_FALSE(briefing->bootsSlots.at(0));
+    ASSERT_TRUE(driver.tap(briefingPath("bootsBoard/bgitem1")));
+    aid = rowOf<DataBoots>(boostPicker()->boostList, "boost_health");
+    EXPECT_EQ(textOf(aid, "numberTxt"), "1");
     // Choose it.
     ASSERT_TRUE(tapNode(aid));
     EXPECT_EQ(boostPicker(), nullptr);
