@@ -7,7 +7,7 @@
 // scene (the battles through the scripted battle player, battle/AutoPlayer.h). Each step waits a bounded
 // number of frames for what it needs; a screen that does not come ends the road before that step, with the
 // reason. Once per battle's end it reports a line summing up the saved progress, and with a picture folder
-// it writes a picture of every screen it passes and a contact sheet of them all.
+// (made when missing) it writes a picture of every screen it passes and a contact sheet of them all.
 //
 // Header only, so that the runner (`deadholm --play road`), the golden case and the benchmark share it.
 #pragma once
@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,7 +50,11 @@ public:
 
     explicit RoadPlay(std::string picturesDir = "", Print print = defaultPrint())
         : shotsDir(std::move(picturesDir)), out(std::move(print)) {
-        if (!shotsDir.empty() && shotsDir.back() != '/') shotsDir += '/';
+        if (shotsDir.empty()) return;
+        if (shotsDir.back() != '/') shotsDir += '/';
+        std::error_code error;
+        std::filesystem::create_directories(shotsDir, error);
+        if (error) say("road: cannot make " + shotsDir + ": " + error.message());
     }
 
     // Call once after every frame. False once the road is over: at its end or stuck before a step.
@@ -81,6 +86,8 @@ public:
 
     bool isOver() const { return over; }
     bool isCompleted() const { return completed; }
+    // A battle ended the other way than the road plays it (the road ends there).
+    bool endedWrong() const { return wrongEnd; }
     // The steps done, and the road's own report lines so far.
     std::size_t stepsDone() const { return index; }
     const std::vector<std::string>& lines() const { return said; }
@@ -312,6 +319,7 @@ private:
                 return Status::Waiting;
             }
             if (won || ++tries >= kTries) {
+                wrongEnd = true;
                 end(std::string("road ends at ") + s.what + ": the battle was " + (won ? "won" : "lost"));
                 return Status::Waiting;
             }
@@ -577,6 +585,7 @@ private:
     int holdUntil = 0;
     bool over = false;
     bool completed = false;
+    bool wrongEnd = false;
     unsigned long long now = 0;
     std::string why;
     eng::Vec2 tapPoint;

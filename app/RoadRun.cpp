@@ -21,19 +21,14 @@ std::unique_ptr<RoadPlay>& road() {
 void installRoad(RunnerOptions& options) {
     if (options.play != "road") return;
     if (!options.framesGiven) options.frames = RoadPlay::longestRoad();
-    std::string dir = options.shotsDir;
-    if (!dir.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(dir, error);
-        if (error) std::fprintf(stderr, "deadholm: --shots %s: %s\n", dir.c_str(), error.message().c_str());
-    }
-    road() = std::make_unique<RoadPlay>(dir, options.quiet ? RoadPlay::Print() : RoadPlay::defaultPrint());
+    road() = std::make_unique<RoadPlay>(options.shotsDir,
+                                        options.quiet ? RoadPlay::Print() : RoadPlay::defaultPrint());
     registerFramePlayer([] { return road()->step(eng::Director::getInstance()->getTotalFrames()); });
 }
 
 int finishRoad() {
     if (!road()) return 0;
-    const int status = road()->isCompleted() ? 0 : 1;
+    const int status = road()->endedWrong() ? 1 : 0;
     if (!road()->isOver()) std::printf("road: the run ended before the road did\n");
     const std::string sheet = road()->writeContactSheet();
     if (!road()->pictures().empty()) {

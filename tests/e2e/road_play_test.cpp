@@ -1,0 +1,103 @@
+// The game's typical road played from an empty writable folder by the runner's scripted player: a golden run
+// (the scenes by frame, the host messages, the saved keys at the end), the one-line save summary at each end
+// of battle, and a picture of every screen passed, each readable at 1280x720, with their contact sheet.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/RoadPlay.h"
+#include "e2e/golden_run.h"
+#include "engine/platform/Director.h"
+#include "engine/sprites/Image.h"
+
+namespace {
+
+// How far the road gets with the screens there are: the steps it passes before it ends.
+const std::size_t kStepsReached = 31;
+
+class RoadTest : public golden::GoldenRun {
+protected:
+    // Starts the game and plays the road to its end (or the end of its longest wait).
+    void playRoad(RoadPlay& road) {
+        startUp();
+        eng::Director* director = eng::Director::getInstance();
+        for (long n = 0; n < RoadPlay::longestRoad(); ++n) {
+            frames(1);
+            if (!road.step(director->getTotalFrames())) break;
+        }
+    }
+
+    static bool has(const std::vector<std::string>& lines, const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    }
+
+    // Distinct colours among every 16th pixel of the picture's middle row band: a picture with
+    // something drawn on it, not one flat fill.
+    static std::size_t coloursOf(const eng::Image& image) {
+        std::set<unsigned> colours;
+        const auto& px = image.getData();
+        for (std::size_t at = 0; at + 3 < px.size(); at += 16 * 4) {
+            colours.insert(px[at] << 16 | px[at + 1] << 8 | px[at + 2]);
+        }
+        return colours.size();
+    }
+};
+
+TEST_F(RoadTest, TheRoadPlaysTheSameEveryTimeWithAPictureOfEveryScreen) {
+    std::vector<std::string> report;
+    RoadPlay road(writable + "shots", [&](const std::string& line) { report.push_back(line); });
+    expectGolden("road", [&] { playRoad(road); });
+
+    ASSERT_TRUE(road.isOver()) << "the road did not end";
+    EXPECT_GE(road.stepsDone(), kStepsReached) << report.back();
+    EXPECT_TRUE(road.isCompleted() || has(report, "road ends before")) << report.back();
+    EXPECT_FALSE(has(report, "road ends at")) << "a battle ended the wrong way: " << report.back();
+
+    // One summary of the saved progress at each battle's end: level 1 won, level 2 lost, then won (with
+    // the reward video on top).
+    std::vector<std::string> ends;
+    for (const std::string& line : report) {
+        if (line.find(": battle ") != std::string::npos) ends.push_back(line);
+    }
+    ASSERT_GE(ends.size(), 3u);
+    EXPECT_NE(ends[0].find("battle won; saved: coins "), std::string::npos) << ends[0];
+    EXPECT_NE(ends[0].find("levels done 1, level 2"), std::string::npos) << ends[0];
+    EXPECT_NE(ends[1].find("battle lost"), std::string::npos) << ends[1];
+    EXPECT_NE(ends[1].find("deaths 1"), std::string::npos) << ends[1];
+    EXPECT_NE(ends.back().find("battle won"), std::string::npos) << ends.back();
+    EXPECT_NE(ends.back().find("levels done 2, level 3"), std::string::npos) << ends.back();
+    EXPECT_TRUE(has(report, "reward video watched; saved: "));
+
+    // A picture of every screen passed, in order, each a whole 1280x720 screen with something on it.
+    const std::vector<std::string>& pictures = road.pictures();
+    ASSERT_GE(pictures.size(), 15u);
+    std::set<std::string> screens;
+    for (const std::string& path : pictures) {
+        eng::Image image;
+        ASSERT_TRUE(image.initWithImageFile(path)) << path << ": " << image.getLastError();
+        EXPECT_EQ(image.getWidth(), 1280) << path;
+        EXPECT_EQ(image.getHeight(), 720) << path;
+        EXPECT_GT(coloursOf(image), 3u) << path << " is a flat fill";
+        screens.insert(path.substr(path.rfind('/') + 4));
+    }
+    for (const char* screen :
+         {"LayerStory.png", "LayerGamePlay.png", "LayerGamePlay+LayerWinGame.png", "LayerSelectLevel.png",
+          "LayerSelectLevel+LayerMissionInfo.png", "LayerGamePlay+LayerGameOver.png"}) {
+        EXPECT_EQ(screens.count(screen), 1u) << "no picture of " << screen;
+    }
+
+    // The contact sheet: four thumbnails of 320x180 to a row, 8 apart.
+    const std::string sheetPath = road.writeContactSheet();
+    ASSERT_EQ(sheetPath, writable + "shots/contact-sheet.png");
+    eng::Image sheet;
+    ASSERT_TRUE(sheet.initWithImageFile(sheetPath)) << sheet.getLastError();
+    const int rows = static_cast<int>((pictures.size() + 3) / 4);
+    EXPECT_EQ(sheet.getWidth(), 4 * 320 + 5 * 8);
+    EXPECT_EQ(sheet.getHeight(), rows * 180 + (rows + 1) * 8);
+}
+
+}  // namespace
