@@ -121,6 +121,15 @@ TEST_F(BossTest, SummoningBossCallsUpAZombieAtItsStrikeBoxUnlessTheCapIsReached)
     EXPECT_EQ(game->zombies.size(), 1u);
 }
 
+// A zombie type the level does not describe calls up nobody, and the boss goes on.
+TEST_F(BossTest, SummoningATypeTheLevelLacksCallsUpNobody) {
+    ASSERT_EQ(level->getInfoEnemy(48), nullptr);
+    Boss* b = boss(1, 5, 48);
+    for (int i = 0; i < 60; ++i) b->update();
+    EXPECT_TRUE(game->zombies.empty());
+    EXPECT_EQ(b->state, BOSS_STATE_WALK);
+}
+
 TEST_F(BossTest, AHitLosesThePendingStrikeButNotTheSkill) {
     Boss* b = boss(2, 1000);
     b->skillTimer = 1000;
