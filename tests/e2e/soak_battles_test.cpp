@@ -59,20 +59,8 @@ int battlesPerMap() {
     return (total + kMapCount - 1) / kMapCount;
 }
 
-enum class Outcome { Won, Lost, Left, Capped };
-
-const char* outcomeName(Outcome outcome) {
-    switch (outcome) {
-        case Outcome::Won:
-            return "won";
-        case Outcome::Lost:
-            return "lost";
-        case Outcome::Left:
-            return "left";
-        default:
-            return "capped";
-    }
-}
+enum Outcome { kWon, kLost, kLeft, kCapped, kOutcomes };
+const char* const kOutcomeNames[kOutcomes] = {"won", "lost", "left", "capped"};
 
 // What the frame's update would do with the battle: play it (advancing its counter), or hold it. A
 // confirmation dialog comes over the pause screen, and once answered it stops the battle until the scene
@@ -86,7 +74,7 @@ bool plays(const MainGame* game) {
 class SoakTest : public testsupport::GameFixture, public ::testing::WithParamInterface<SoakMap> {
 protected:
     struct Tally {
-        int won = 0, lost = 0, left = 0, capped = 0;
+        int outcomes[kOutcomes] = {};
         long framesPlayed = 0;
     };
 
@@ -110,7 +98,7 @@ protected:
         if (!briefing) battle->start();
 
         eng::Director* director = eng::Director::getInstance();
-        Outcome outcome = Outcome::Capped;
+        Outcome outcome = kCapped;
         int framesRun = 0;
         int endLeft = -1;  // frames still played after the decision
         for (int n = 0; n < cap && endLeft != 0; ++n, ++framesRun) {
@@ -127,18 +115,18 @@ protected:
                 if (countUpdateType == counter) {
                     ADD_FAILURE() << map.name << " seed " << seed << ": the battle did not advance in frame "
                                   << n << " (" << eng::describeRunningScene() << ")";
-                    return Outcome::Capped;
+                    return kCapped;
                 }
             }
             if (endLeft > 0) {
                 --endLeft;
             } else if (LayerWinGame::have() || LayerGameOver::have()) {
-                outcome = LayerWinGame::have() ? Outcome::Won : Outcome::Lost;
+                outcome = LayerWinGame::have() ? kWon : kLost;
                 endLeft = endFrames;
                 player.releaseAll();
             } else if (!LayerGamePlay::current() && n > 30) {
                 // Quit to the level map or the menu (a replay builds a new battle and goes on).
-                outcome = Outcome::Left;
+                outcome = kLeft;
                 break;
             }
             if (assisted && endLeft < 0) player.step();
@@ -147,24 +135,11 @@ protected:
         input.releaseAll(driver);
         if (std::getenv("DEADHOLM_SOAK_VERBOSE"))
             std::printf("  %s seed %u: %s after %d frames, %d touches, %d keys, %d replies\n", map.name, seed,
-                        outcomeName(outcome), framesRun, input.touches, input.keys, input.replies);
+                        kOutcomeNames[outcome], framesRun, input.touches, input.keys, input.replies);
         // The end screen's count-up and its save; then the save file must read back whole.
         driver.step(90);
         expectSaveFileLoads(map, seed);
-        switch (outcome) {
-            case Outcome::Won:
-                ++tally.won;
-                break;
-            case Outcome::Lost:
-                ++tally.lost;
-                break;
-            case Outcome::Left:
-                ++tally.left;
-                break;
-            case Outcome::Capped:
-                ++tally.capped;
-                break;
-        }
+        ++tally.outcomes[outcome];
         return outcome;
     }
 
@@ -189,7 +164,8 @@ TEST_P(SoakTest, RandomBattlesNeverCrashStallOrLeaveAnUnreadableSave) {
     for (int b = 0; b < battles && !HasFailure(); ++b)
         playOne(map, firstSeed + static_cast<unsigned int>(b), tally);
     std::printf("soak %s: %d battles, %d won, %d lost, %d left, %d capped, %ld frames played\n", map.name,
-                battles, tally.won, tally.lost, tally.left, tally.capped, tally.framesPlayed);
+                battles, tally.outcomes[kWon], tally.outcomes[kLost], tally.outcomes[kLeft],
+                tally.outcomes[kCapped], tally.framesPlayed);
     EXPECT_GT(tally.framesPlayed, 0) << "random input never got a battle going";
 
     // As the next process would find it: every key of the file in the store.
