@@ -428,6 +428,7 @@ void Player::landInHouse() {
 }
 
 void Player::underAttack(const MBullet* record) {
+    // A dead hero takes no further hits: a second strike of the same check would play his death again.
     if (!record || hp <= 0) return;
     if (timeline) timeline->setTimeSpeed(1);
     float damage = Kit::randomFloat(record->damageMin, record->damageMax);
