@@ -141,6 +141,7 @@ void Villager::underAttack(MBullet* record) {
     if (hp <= 0 || !record) return;
     regenDelay = 1;
     float damage = Kit::randomFloat(record->damageMin, record->damageMax);
+    // Only a positive draw counts, as for the hero: a map's negative damage never heals her.
     if (damage > 0) hp = std::max(hp - damage, 0.0f);
     showBar();
     if (hp <= 0) {
