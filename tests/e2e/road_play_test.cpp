@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "app/RoadPlay.h"
+#include "battle/Level.h"
+#include "core/Factory.h"
+#include "core/SaveLoadData.h"
 #include "e2e/golden_run.h"
 #include "engine/platform/Director.h"
 #include "engine/sprites/Image.h"
@@ -98,6 +101,37 @@ TEST_F(RoadTest, TheRoadPlaysTheSameEveryTimeWithAPictureOfEveryScreen) {
     const int rows = static_cast<int>((pictures.size() + 3) / 4);
     EXPECT_EQ(sheet.getWidth(), 4 * 320 + 5 * 8);
     EXPECT_EQ(sheet.getHeight(), rows * 180 + (rows + 1) * 8);
+}
+
+// Every zombie type a sample level spawns has its designer file (a type without one is never spawned), and
+// every kill goal by type can be met: a repeating area of the type, or as many one-time areas as the goal.
+TEST_F(RoadTest, EveryLevelsZombiesCanSpawnAndItsKillGoalsCanBeMet) {
+    bootGame();
+    struct Map {
+        int level;
+        const char* version;
+    };
+    for (const Map& m : {Map{1, "1"}, Map{2, "2"}, Map{3, "3"}, Map{3, "3_1"}, Map{4, "4"}, Map{5, "5"},
+                         Map{6, "6"}, Map{7, "7"}, Map{8, "8"}, Map{9, "9"}, Map{10, "10"}, Map{11, "11"}}) {
+        SaveLoadData::saveMapVersion(m.level, m.version);
+        Level* level = Level::create(m.level);
+        ASSERT_TRUE(level->isLoaded()) << "map" << m.version;
+        std::map<int, int> spawns;  // type -> areas that spawn it once; a repeating one counts as plenty
+        for (InfoAreaCreateEnemy* area : level->spawnAreas) {
+            const std::string file = "cos/enemy" + std::to_string(area->zombieType) + ".csb";
+            eng::Node* node = Factory::getInstance()->getNode(file);
+            EXPECT_NE(node, nullptr) << "map" << m.version << ": no " << file;
+            if (node) Factory::getInstance()->addToStore(file, node);
+            const bool repeats = area->intervalMin >= 0 && area->intervalMax >= 0;
+            spawns[area->zombieType] += repeats ? 1000 : 1;
+        }
+        for (const auto& goal : level->killZombieByType) {
+            EXPECT_GE(spawns[goal.first], goal.second)
+                << "map" << m.version << ": " << goal.second << " zombies of type " << goal.first
+                << " to kill, too few can come";
+        }
+        level->release();
+    }
 }
 
 }  // namespace
