@@ -30,6 +30,10 @@ def files(d):
     # The win screen keeps its board in place after the music's first bar: its "out" clip is a short
     # pulse of the board, not the pop-ups' slide away.
     win = d.FILES["cos/layer_win_game.csb"]
+    # The menu button reads "Map" as designed; the screen relabels it "Next" while the level has no best
+    # score yet.
+    _child(_child(win["root"], "Board"), "menuBtn")["children"] = [
+        d.txt("text", "Map", position=[60, 24])]
     win["timeline"] = d.timeline([("in", 0, 20), ("out", 20, 40)], [
         d.track("Board", "position", [(0, [0, -d.H]), (20, [0, 0])]),
         d.track("Board", "scale", [(20, [1, 1]), (30, [1.05, 1.05]), (40, [1, 1])])])
@@ -39,3 +43,10 @@ def files(d):
         "icon_people_1", d.spr("icon", "item_people.png"), d.txt("valueText", "", position=[0, -24], size=16),
         d.txt("time", "", position=[0, -24], size=16), d.spr("complete", "check.png", visible=False)),
         d.timeline([("show", 0, 30)], [d.track("icon", "position", [(0, [0, 0]), (15, [0, 30]), (30, [0, 0])])]))
+
+
+def _child(node, name):
+    for child in node.get("children", []):
+        if child["name"] == name:
+            return child
+    raise KeyError(name)

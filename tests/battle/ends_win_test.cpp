@@ -118,7 +118,7 @@ TEST_F(WinTest, ALaterWinPaysOnlyNewMissionsAndRaisesTheTotalByTheImprovement) {
     EXPECT_EQ(screen->newStars, 0);
     EXPECT_EQ(screen->earnedCoins, 10) << "the main mission was paid by the first win";
     EXPECT_EQ(textOf(screen->resultBoard, "lbBest"), "100");
-    EXPECT_EQ(textOf(screen->board, "menuBtn/text"), "Next") << "the designer's label stays";
+    EXPECT_EQ(textOf(screen->board, "menuBtn/text"), "Map") << "the designer's label stays";
     EXPECT_EQ(SaveLoadData::loadTotalScore(0), 100);
     EXPECT_EQ(host::SimulatedHost::countMessages("submitScore"), 1u);
     EXPECT_EQ(SaveLoadData::loadMapVersion(3, "3"), "3")
