@@ -31,12 +31,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "screens/LayerAchievement.h"
+#include "screens/LayerBuyBullet.h"
 #include "screens/LayerCredit.h"
 #include "screens/LayerGift.h"
 #include "screens/LayerMenu.h"
 #include "screens/LayerMissionInfo.h"
+#include "screens/LayerNotEnoughCoin.h"
 #include "screens/LayerQuestion.h"
 #include "screens/LayerSelectBoost.h"
+#include "screens/LayerSelectWeapon.h"
 #include "screens/LayerSetting.h"
 #include "screens/LayerShop.h"
 #include "screens/LayerSpin.h"
@@ -87,16 +90,18 @@ bool closeOverlay(const char* name) {
     return true;
 }
 
-// Pop-ups that open over the briefing or the shop and close with it: they come first, so that the back
-// key closes what is on top rather than the screen beneath it.
+// Pop-ups that open over the briefing or the shop: they come first, so that the back key closes what is on
+// top rather than the screen beneath it, each as its own close button does.
 bool closeTopPopup() {
-    for (const char* name : {"LayerNotEnoughCoin", "LayerBuyBullet", "LayerSelectWeapon"}) {
-        if (eng::Node* popup = OverlayKit::sceneChild(name)) {
-            popup->removeFromParentAndCleanup(true);
-            return true;
-        }
+    if (auto* offer = dynamic_cast<LayerNotEnoughCoin*>(OverlayKit::sceneChild("LayerNotEnoughCoin"))) {
+        offer->closeBtnCallBack(nullptr, eng::ui::TouchEventType::ENDED);
+        return true;
     }
-    return false;
+    if (auto* bullets = dynamic_cast<LayerBuyBullet*>(OverlayKit::sceneChild("LayerBuyBullet"))) {
+        bullets->closeBtnCallBack(nullptr, eng::ui::TouchEventType::ENDED);
+        return true;
+    }
+    return closeOverlay<LayerSelectWeapon>("LayerSelectWeapon");
 }
 
 }  // namespace

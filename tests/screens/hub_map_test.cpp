@@ -10,10 +10,13 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/Button.h"
 #include "screens/LayerAchievement.h"
+#include "screens/LayerBuyBullet.h"
 #include "screens/LayerGift.h"
 #include "screens/LayerMenu.h"
 #include "screens/LayerMissionInfo.h"
+#include "screens/LayerNotEnoughCoin.h"
 #include "screens/LayerQuestion.h"
+#include "screens/LayerSelectWeapon.h"
 #include "screens/LayerSetting.h"
 #include "screens/LayerShop.h"
 #include "screens/LayerSpin.h"
@@ -270,20 +273,24 @@ TEST_F(HubMapTest, BackKeyClosesOneOverlayAtATimeInChainOrder) {
     LayerMissionInfo* briefing = LayerMissionInfo::create();
     briefing->loadInfo(Level::create(1));
     briefing->addToCurrentScene();
-    eng::Node* offer = eng::Node::create();
-    scene->addChild(offer, 10, "LayerNotEnoughCoin");
+    LayerSelectWeapon::create()->addToCurrentScene();
+    LayerBuyBullet::create()->addToCurrentScene();
+    LayerNotEnoughCoin* offer = LayerNotEnoughCoin::create();
+    offer->addToCurrentScene();
+    offer->loadCoin(100);
     LayerQuestion* question = LayerQuestion::create();
     question->setType(LayerQuestion::kResetData);
     question->addToCurrentScene();
     EXPECT_FALSE(scene->getChildByName("LayerSetting")->isVisible()) << "the dialog hides the settings";
 
-    const char* order[] = {"LayerQuestion",  "LayerNotEnoughCoin", "LayerSpin",
-                           "LayerStatictis", "LayerAchievement",   "LayerShop",
-                           "LayerGift",      "LayerSetting",       "LayerMissionInfo"};
+    const char* order[] = {"LayerQuestion", "LayerNotEnoughCoin", "LayerBuyBullet",   "LayerSelectWeapon",
+                           "LayerSpin",     "LayerStatictis",     "LayerAchievement", "LayerShop",
+                           "LayerGift",     "LayerSetting",       "LayerMissionInfo"};
     for (const char* name : order) {
         SCOPED_TRACE(name);
         ASSERT_NE(scene->getChildByName(name), nullptr);
         driver.keyTap(eng::EventKeyboard::KeyCode::KEY_BACK);
+        frames(40);  // the pop-ups that close with their "out" clip
         EXPECT_EQ(scene->getChildByName(name), nullptr);
         if (std::string(name) == "LayerQuestion")
             EXPECT_TRUE(scene->getChildByName("LayerSetting")->isVisible());
