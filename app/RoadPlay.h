@@ -71,6 +71,10 @@ public:
             return false;
         }
         if (status == Status::Done) {
+            if (s.picture) {
+                pictured = false;
+                takePicture();
+            }
             ++index;
             waited = 0;
             phase = tapPhase = tries = 0;
@@ -78,7 +82,7 @@ public:
             why.clear();
             if (index == road().size()) {
                 completed = true;
-                end("road: done");
+                end("road: done; saved: " + savedSummary());
             }
         }
         return !over;
@@ -141,6 +145,7 @@ private:
         bool want = true;       // Battle: won (true) or lost
         bool video = false;     // Battle: the win screen's reward video watched
         bool optional = false;  // Tap: skipped, not stuck, when it does not come
+        bool picture = false;   // a picture once the step is done, though its screen has one already
     };
     enum class Status { Waiting, Done };
 
@@ -179,9 +184,10 @@ private:
             {"the shop closed", Kind::Tap, "LayerShop", "closeBtn|backBtn"},
             {"the spin", Kind::Tap, "LayerSelectLevel", "spinBtn"},
             {"the spin screen", Kind::Wait, "LayerSpin"},
-            {"a spin", Kind::Tap, "LayerSpin", "spinBtn|btnSpin"},
-            {"the reels turning", Kind::Hold, nullptr, nullptr, nullptr, 360},
-            {"the spin closed", Kind::Tap, "LayerSpin", "closeBtn|backBtn"},
+            {"a spin", Kind::Tap, "LayerSpin", "btn_spin"},
+            {"the reels turning", Kind::Hold, nullptr, nullptr, nullptr, 360, true, false, false, true},
+            {"the spin's prize taken", Kind::Tap, "LayerSpin", "slotWin", "okBtn", 300, true, false, true},
+            {"the spin closed", Kind::Tap, "LayerSpin", "closeBtn"},
             {"the achievements", Kind::Tap, "LayerSelectLevel", "achievementBtn"},
             {"the achievements open", Kind::Wait, "LayerAchievement"},
             {"an achievement claimed", Kind::Tap, "LayerAchievement", "btnClaim"},
@@ -442,7 +448,9 @@ private:
                 auto* text = dynamic_cast<eng::ui::Text*>(child);
                 if (text && text->getString() == name.substr(5)) return child;
             } else if (child->getName() == name) {
-                return child;
+                // A disabled button is passed over for the next of its name (the claimable row).
+                auto* button = dynamic_cast<eng::ui::Button*>(child);
+                if (!button || button->isEnabled()) return child;
             }
             if (eng::Node* found = below(child, name)) return found;
         }
