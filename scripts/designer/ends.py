@@ -37,6 +37,12 @@ def files(d):
     win["timeline"] = d.timeline([("in", 0, 20), ("out", 20, 40)], [
         d.track("Board", "position", [(0, [0, -d.H]), (20, [0, 0])]),
         d.track("Board", "scale", [(20, [1, 1]), (30, [1.05, 1.05]), (40, [1, 1])])])
+    # The game-over screen's recommendation rows are blank until a recommendation fills them: the image
+    # hidden, the note empty, so rows beyond a short list show nothing.
+    over = d.FILES["cos/layer_game_over.csb"]
+    for row in _child(_child(over["root"], "Board"), "recommendBoard")["children"]:
+        _child(row, "image")["visible"] = False
+        _child(row, "note")["text"] = ""
     # The first person icon serves the house's reveal ("valueText") and the HUD's countdown, which looks
     # up "time" and the tick "complete" shown once the person is saved.
     d.define("cos/item/icon_people_1.csb", d.N(

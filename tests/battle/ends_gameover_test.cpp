@@ -57,7 +57,10 @@ TEST_F(GameOverTest, TheRecommendationsOfTheMapVersionFillTheirRows) {
     LayerGameOver* screen = lose(startBattle(1)->game);
     EXPECT_EQ(textOf(screen->recommendBoard, "item1/note"), "Upgrade your colt in the shop");
     EXPECT_EQ(textOf(screen->recommendBoard, "item2/note"), "Take a first aid kit along");
-    EXPECT_EQ(textOf(screen->recommendBoard, "item3/note"), "tip") << "rows beyond the list stay as designed";
+    EXPECT_EQ(textOf(screen->recommendBoard, "item3/note"), "") << "rows beyond the list stay as designed";
+    for (const char* row : {"item1", "item2"})
+        EXPECT_TRUE(screen->recommendBoard->getChildByName(row)->getChildByName("image")->isVisible()) << row;
+    EXPECT_FALSE(screen->recommendBoard->getChildByName("item3")->getChildByName("image")->isVisible());
 }
 
 TEST_F(GameOverTest, TheMissionListUsesTheOrderOfTheReadOnlyScreens) {
