@@ -10,7 +10,6 @@
 #include "core/SaveLoadData.h"
 #include "core/TextConvert.h"
 #include "engine/designer/Timeline.h"
-#include "engine/io/Log.h"
 #include "engine/scene/Creation.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
@@ -65,14 +64,8 @@ void LayerBuyBullet::addToCurrentScene() {
 
 void LayerBuyBullet::buyBtnCallBack(eng::Ref* sender, eng::ui::TouchEventType type) {
     if (type != eng::ui::TouchEventType::ENDED) return;
-    auto* button = dynamic_cast<eng::Node*>(sender);
-    auto* pack = button ? dynamic_cast<DataBoots*>(button->getUserObject()) : nullptr;
+    DataBoots* pack = LoadoutKit::bootsForSale(sender);
     if (!pack) return;
-    // A pack without a price or without bullets in the table is not sold: it would be free or empty.
-    if (pack->price <= 0 || pack->number <= 0) {
-        eng::log("bullet pack \"%s\" has no price or no bullets; not sold", pack->name.c_str());
-        return;
-    }
     if (!LoadoutKit::pay(false, pack->price, coinLabel)) return;
     SaveLoadData::saveNumberBullet(SaveLoadData::loadNumberBullet(0) + pack->number);
     if (bulletLabel) bulletLabel->setString(intToStr(SaveLoadData::loadNumberBullet(0)));

@@ -9,7 +9,6 @@
 #include "core/SaveLoadData.h"
 #include "core/TextConvert.h"
 #include "engine/designer/DesignerLoader.h"
-#include "engine/io/Log.h"
 #include "engine/scene/Creation.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
@@ -87,19 +86,14 @@ void LayerSelectBoost::loadData(DataBoots* current) {
 
 void LayerSelectBoost::buyCallBack(eng::Ref* sender, eng::ui::TouchEventType type) {
     if (type != eng::ui::TouchEventType::ENDED) return;
-    auto* button = dynamic_cast<eng::Node*>(sender);
-    auto* item = button ? dynamic_cast<DataBoots*>(button->getUserObject()) : nullptr;
+    DataBoots* item = LoadoutKit::bootsForSale(sender);
     if (!item) return;
-    // A row without a price or a number in the table is not sold: it would be free or give nothing.
-    if (item->price <= 0 || item->number <= 0) {
-        eng::log("boost \"%s\" has no price or no number; not sold", item->key.c_str());
-        return;
-    }
     if (!LoadoutKit::pay(false, item->price, coinLabel)) return;
     // A count stored below zero counts as none: the purchase gives the whole number.
     const int owned = SaveLoadData::loadItem(item->key, 0);
     SaveLoadData::saveItem(item->key, item->number + (owned < 0 ? -owned : 0));
-    OverlayKit::setText(button->getParent(), "numberTxt", ownedText(SaveLoadData::loadItem(item->key, 0)));
+    OverlayKit::setText(dynamic_cast<eng::Node*>(sender)->getParent(), "numberTxt",
+                        ownedText(SaveLoadData::loadItem(item->key, 0)));
     LoadoutKit::purchased();
 }
 

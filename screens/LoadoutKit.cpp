@@ -2,12 +2,14 @@
 #include "screens/LoadoutKit.h"
 
 #include "battle/OverlayKit.h"
+#include "core/DataBoots.h"
 #include "core/Kit.h"
 #include "core/SaveLoadData.h"
 #include "core/Sound.h"
 #include "core/TextConvert.h"
 #include "core/VisibleRect.h"
 #include "engine/actions/Actions.h"
+#include "engine/io/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
@@ -68,6 +70,18 @@ void LoadoutKit::setText(eng::Node* parent, const std::string& name, const std::
 
 void LoadoutKit::setVisible(eng::Node* parent, const std::string& name, bool visible) {
     if (eng::Node* node = childNamed(parent, name)) node->setVisible(visible);
+}
+
+DataBoots* LoadoutKit::bootsForSale(eng::Ref* button) {
+    auto* node = dynamic_cast<eng::Node*>(button);
+    auto* record = node ? dynamic_cast<DataBoots*>(node->getUserObject()) : nullptr;
+    if (!record) return nullptr;
+    if (record->price <= 0 || record->number <= 0) {
+        eng::log("\"%s\" (%s) has no price or no number in the table; not sold", record->name.c_str(),
+                 record->key.c_str());
+        return nullptr;
+    }
+    return record;
 }
 
 bool LoadoutKit::pay(bool inMoney, int price, eng::ui::Text* label) {

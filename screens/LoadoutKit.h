@@ -9,6 +9,7 @@
 
 namespace eng {
 class Node;
+class Ref;
 namespace ui {
 class ListView;
 class Text;
@@ -17,6 +18,7 @@ class Widget;
 class Timeline;
 }  // namespace eng
 
+class DataBoots;
 class LayerMissionInfo;
 
 class LoadoutKit {
@@ -38,6 +40,10 @@ public:
     static void setText(eng::Node* parent, const std::string& name, const std::string& text);
     // Shows or hides the named node below the parent, when there is one.
     static void setVisible(eng::Node* parent, const std::string& name, bool visible);
+    // The boots record (boost item or bullet pack) a buy button carries, when it may be sold: a record
+    // without a price or a number in the table would be free or give nothing, so it is refused with a line
+    // in the engine's log. None otherwise.
+    static DataBoots* bootsForSale(eng::Ref* button);
     // Pays a price in coins (or money): when the balance is short, opens the offer for the shortfall, plays
     // the click and returns false; otherwise takes the price, writes the new balance into the label (when
     // given) and into the level map's, and returns true.
