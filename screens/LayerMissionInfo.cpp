@@ -153,6 +153,11 @@ void LayerMissionInfo::onEnter() {
     Layer::onEnter();
     RkAdsManager::getInstance()->loadInterstitial("");
     HubOverlay::banner(true);
+    scheduleUpdate();
+}
+
+void LayerMissionInfo::update(float) {
+    if (SaveLoadData::loadNumberBullet(0) != shownBullets) showBullets();
 }
 
 void LayerMissionInfo::addToCurrentScene() {
@@ -297,7 +302,8 @@ void LayerMissionInfo::saveBoost() {
 }
 
 void LayerMissionInfo::showBullets() {
-    if (bulletLabel) bulletLabel->setString(intToStr(SaveLoadData::loadNumberBullet(0)));
+    shownBullets = SaveLoadData::loadNumberBullet(0);
+    if (bulletLabel) bulletLabel->setString(intToStr(shownBullets));
 }
 
 void LayerMissionInfo::removeThis() {

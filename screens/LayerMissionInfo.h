@@ -53,6 +53,9 @@ public:
     bool init() override;
     // Preloads an interstitial ad and shows the banner.
     void onEnter() override;
+    // Keeps `bulletLabel` on the stock: the shop opened from a recommendation, or a gun bought in the
+    // picker, changes it while the briefing is open.
+    void update(float dt) override;
 
     // Adds the briefing to the running scene at z-order 3 under "LayerMissionInfo".
     void addToCurrentScene();
@@ -117,4 +120,5 @@ protected:
 private:
     void go();
     bool closing = false;
+    int shownBullets = -1;
 };

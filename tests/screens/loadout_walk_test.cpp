@@ -93,9 +93,12 @@ TEST_F(LoadoutWalkTest, Level3sBoardListsItsMissionsWithTheStarsWonAndItsRecomme
     EXPECT_EQ(briefing->bulletLabel->getString(), "200");
     EXPECT_EQ(host::SimulatedHost::countMessages("loadAdmobInters"), 1u);
 
-    // A recommendation opens the shop.
+    // A recommendation opens the shop; bullets bought there show on the briefing at the next frame.
     ASSERT_TRUE(tapNode(list->getItem(0)->getChildByName("btn")));
     EXPECT_NE(runningScene()->getChildByName("LayerShop"), nullptr);
+    SaveLoadData::saveNumberBullet(700);
+    frames(1);
+    EXPECT_EQ(briefing->bulletLabel->getString(), "700");
 }
 
 TEST_F(LoadoutWalkTest, GunSlotUnlockBuyUpgradeToMaxAndChooseMovesTheGun) {
