@@ -575,7 +575,7 @@ private:
     static constexpr int kWalkBackFrames = 120;
     static constexpr float kWinFightRange = 900;
     static constexpr float kWinEndMargin = 600;
-    static constexpr int kTries = 6;                      // plays of a battle to win
+    static constexpr int kTries = 8;                      // plays of a battle to win
     static constexpr int kBattlePictureFrames = 1 << 30;  // one picture early in each battle
     static constexpr int kCountUpFrames = 300;
     static constexpr int kRewardFrames = 30;  // the host's reply and the reward
