@@ -1,7 +1,7 @@
-// Soak of the front-end: seeded runs of random input (tests/support/RandomInput.h) from the level map of a
-// player some levels in, through whatever the touches open (pop-ups, the shop, the spin, briefings and the
-// battles they start, the main menu, the story). Every frame must advance the director, and the save file
-// must load after every run and in a new process.
+// Soak of the front-end: seeded runs of random input (tests/support/RandomInput.h) on screens of three
+// shapes, from the level map of a player some levels in, through whatever the touches open (pop-ups, the
+// shop, the spin, briefings and the battles they start, the main menu, the story). Every frame must advance
+// the director, and the save file must load after every run and in a new process.
 //
 // 24 runs of 40 s each; DEADHOLM_SOAK_SCREEN_RUNS=N plays N runs instead.
 #include <gtest/gtest.h>
@@ -46,7 +46,9 @@ TEST_F(SoakScreensTest, RandomInputOnTheScreensNeitherCrashesNorStallsNorLosesTh
             SaveLoadData::saveTotalCoin(20000);
             SaveLoadData::saveTotalMoney(30);
         });
-        bootGame();
+        // One run in three on a 3:2 screen, one on a 4:3 screen (its own designer folder).
+        const float sizes[3][2] = {{0, 0}, {960, 640}, {1024, 768}};
+        bootGame(sizes[run % 3][0], sizes[run % 3][1]);
         LayerSelectLevel::create()->replaceScene();
         frames(30);
         eng::TestDriver::pinRandomSeed(seed);
