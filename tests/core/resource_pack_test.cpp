@@ -30,7 +30,9 @@ protected:
         eng::FileUtils* files = eng::FileUtils::getInstance();
         files->setResourceRoot(kPack);
         files->setSearchPaths({"res", "cos"});
-        for (const char* sheet : {"res/shop_icon.plist", "res/game_obj_icon.plist", "res/eff_blood.plist"}) {
+        // The three sheets of start-up, and the slot machine's, which the spin screen loads as it opens.
+        for (const char* sheet : {"res/shop_icon.plist", "res/game_obj_icon.plist", "res/eff_blood.plist",
+                                  "res/slotmachine.plist"}) {
             eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         }
         SaveLoadData::reset();
