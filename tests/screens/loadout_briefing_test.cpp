@@ -323,6 +323,16 @@ TEST_F(LoadoutBriefingTest, TheOfferShowsThePackForTheShortfall) {
     offer->loadMoney(0);
     EXPECT_EQ(offer->coinLabel->getString(), "0");
     EXPECT_EQ(offer->shownPack, nullptr);
+
+    // Close plays "out" (20 frames) and removes the pop-up after it; a second press adds nothing.
+    frames(21);
+    ASSERT_TRUE(tapNode(
+        offer->getChildByName("layer_not_enough_coin")->getChildByName("Board")->getChildByName("closeBtn")));
+    offer->closeBtnCallBack(nullptr, eng::ui::TouchEventType::ENDED);
+    frames(16);
+    EXPECT_EQ(runningScene()->getChildByName("LayerNotEnoughCoin"), offer);
+    frames(4);
+    EXPECT_EQ(runningScene()->getChildByName("LayerNotEnoughCoin"), nullptr);
 }
 
 }  // namespace
