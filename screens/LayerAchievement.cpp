@@ -41,15 +41,22 @@ void setText(eng::Node* parent, const std::string& child, const std::string& tex
     if (auto* label = dynamic_cast<eng::ui::Text*>(parent->getChildByName(child))) label->setString(text);
 }
 
-void setClaimButton(eng::Node* parent, bool claimable, eng::Ref* record) {
+// How a claim button's label "Text_3" shows its state: the achievement rows set its text colour, the
+// daily-task board its node colour. Only one of the two changes, since the label is drawn in their
+// product.
+enum class LabelColour { Text, Node };
+
+void setClaimButton(eng::Node* parent, bool claimable, eng::Ref* record, LabelColour colour) {
     auto* button = parent ? dynamic_cast<eng::ui::Button*>(parent->getChildByName("btnClaim")) : nullptr;
     if (!button) return;
     button->setEnabled(claimable);
     button->setUserObject(claimable ? record : nullptr);
     auto* label = dynamic_cast<eng::ui::Text*>(button->getChildByName("Text_3"));
-    if (label) {
-        label->setTextColor(claimable ? kClaimOn : kClaimOff);
-        const eng::Color4B& c = claimable ? kClaimOn : kClaimOff;
+    if (!label) return;
+    const eng::Color4B& c = claimable ? kClaimOn : kClaimOff;
+    if (colour == LabelColour::Text) {
+        label->setTextColor(c);
+    } else {
         label->setColor(eng::Color3B(c.r, c.g, c.b));
     }
 }
@@ -209,13 +216,14 @@ void LayerAchievement::loadAchievement() {
                         [](eng::Node* row, DataAchievement* record, const std::string& line, int progress) {
                             setText(row, "mission_name", line);
                             setText(row, "lb_reward", std::to_string(record->reward));
-                            setClaimButton(row, progress >= record->require, record);
+                            setClaimButton(row, progress >= record->require, record, LabelColour::Text);
                         });
 }
 
 void LayerAchievement::loadTodayTask() {
     DataTodayTask* task = fillTodayBoard(todayNode);
-    if (task) setClaimButton(todayNode, SaveLoadData::loadTodayTask(0) >= task->require, task);
+    if (task)
+        setClaimButton(todayNode, SaveLoadData::loadTodayTask(0) >= task->require, task, LabelColour::Node);
 }
 
 void LayerAchievement::achiClaimBtnCallBack(eng::Ref* sender, eng::ui::TouchEventType type) {

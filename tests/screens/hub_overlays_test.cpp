@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "screens/LayerAchievement.h"
 #include "screens/LayerCredit.h"
 #include "screens/LayerGift.h"
@@ -270,6 +271,36 @@ TEST_F(HubOverlaysTest, AchievementClaimsFromTheMapPayOnce) {
     ASSERT_TRUE(driver.tap(board + "backBtn"));
     EXPECT_EQ(runningScene()->getChildByName("LayerAchievement"), nullptr);
     EXPECT_EQ(host::SimulatedHost::countMessages("hideAdmobBanner"), 1u);
+}
+
+// A claim button's label reads its state in the colour drawn (text colour times node colour): gold when
+// the target is reached, grey when not, on the achievement rows and on the daily-task board alike.
+TEST_F(HubOverlaysTest, ClaimLabelsAreDrawnGoldWhenClaimableElseGrey) {
+    mapWithOneLevel([] { SaveLoadData::saveAchievementCollect(1, 5); });
+    SaveLoadData::saveTodayTask(25);  // after the menu's daily reset
+    open("achievementBtn");
+    const std::string board = "LayerAchievement/layer_achievement/Board/";
+    auto drawn = [](const std::string& path) {
+        auto* label = dynamic_cast<eng::ui::Text*>(eng::TestDriver::findNode(path));
+        if (!label) return std::string("<no label>");
+        const eng::Color4B& t = label->getTextColor();
+        const eng::Color3B& n = label->getColor();
+        return std::to_string(t.r * n.r / 255) + "," + std::to_string(t.g * n.g / 255) + "," +
+               std::to_string(t.b * n.b / 255);
+    };
+    const std::string gold = "255,191,16";
+    const std::string grey = "192,192,192";
+    struct Case {
+        const char* label;
+        const std::string& colour;
+    };
+    const Case before[] = {{"achiBoard/item1/btnClaim/Text_3", gold},
+                           {"achiBoard/item2/btnClaim/Text_3", grey},
+                           {"today_node/btnClaim/Text_3", gold}};
+    for (const Case& c : before) EXPECT_EQ(drawn(board + c.label), c.colour) << c.label;
+    // Claimed: the next task is short of its target.
+    ASSERT_TRUE(driver.tap(board + "today_node/btnClaim"));
+    EXPECT_EQ(drawn(board + "today_node/btnClaim/Text_3"), grey);
 }
 
 // The two panels nothing opens: the credits' back button clicks, the more-games' is silent; the level map's
