@@ -161,14 +161,21 @@ void LayerSpin::spinCallback(eng::Ref*, eng::ui::TouchEventType type) {
     OverlayKit::playOnce(timeline, "play");
     runAction(eng::Sequence::create(eng::DelayTime::create(0.5f),
                                     eng::CallFunc::create([this] { startReels(); }), nullptr));
-    runAction(eng::Sequence::create(
-        eng::DelayTime::create(4.0f), eng::CallFunc::create([this] { stopReels(); }),
-        eng::DelayTime::create(3.8f), eng::CallFunc::create([this] { stopSpinTicks(); }), nullptr));
+    // The ticks belong to the latest spin: an earlier spin's end of ticks leaves a newer spin's alone.
+    const int spin = ++spins;
+    runAction(eng::Sequence::create(eng::DelayTime::create(4.0f),
+                                    eng::CallFunc::create([this] { stopReels(); }),
+                                    eng::DelayTime::create(3.8f), eng::CallFunc::create([this, spin] {
+                                        if (spin == spins) stopSpinTicks();
+                                    }),
+                                    nullptr));
     OverlayKit::click();
 }
 
 void LayerSpin::startReels() {
     RKSlotMachine::getInstance()->start();
+    // The reels of an earlier spin turn no longer: its ticks, still running, give way to these.
+    stopSpinTicks();
     auto* ticks = eng::RepeatForever::create(eng::Sequence::create(
         eng::DelayTime::create(0.1f), eng::CallFunc::create([] { play("sfx/sounds_spin.mp3"); }), nullptr));
     ticks->setTag(kTickTag);

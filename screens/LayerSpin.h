@@ -75,4 +75,5 @@ private:
     bool machineStopped = false;  // the outcome of the spin under way is drawn
     int pendingPrize = 0;         // k of a won prize not granted yet
     bool closing = false;
+    int spins = 0;  // spins pressed on this screen
 };

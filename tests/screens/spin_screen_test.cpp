@@ -215,6 +215,26 @@ TEST_F(SpinScreenTest, ANewSpinWhileTheReelsSettleStopsOnItsOwnTargets) {
     EXPECT_EQ(popupPicture(spin), "sm_item3.png");
 }
 
+// The ticks follow the reels that turn: a spin started while the earlier one's ticks still run takes them
+// over from its own reel start (one tick every 0.1 s, never two streams) and keeps them to its own 7.8 s,
+// past the end of the earlier spin's ticks.
+TEST_F(SpinScreenTest, ASecondSpinTicksOnItsOwnTimes) {
+    bootToMap([] { SaveLoadData::saveTotalMoney(2); });
+    ASSERT_NE(openSpin(), nullptr);
+    script(spintest::winningDraws(8));
+    pressSpin();
+    frames(300);
+    ASSERT_TRUE(buttonEnabled("btn_spin"));
+    script(spintest::winningDraws(2));
+    pressSpin();
+    std::vector<int> ticks;
+    for (int frame : framesOf(listen(700, "sfx/sounds_spin.mp3"), "sfx/sounds_spin.mp3"))
+        if (frame >= 30) ticks.push_back(frame);
+    std::vector<int> expected;
+    for (int frame = 36; frame <= 462; frame += 6) expected.push_back(frame);
+    EXPECT_EQ(ticks, expected);
+}
+
 TEST_F(SpinScreenTest, EveryOpeningHasThreeReelsOfElevenSymbols) {
     bootToMap();
     for (int opening = 1; opening <= 2; ++opening) {
