@@ -69,16 +69,10 @@ void LayerShop::buildBootsPanel() {
 void LayerShop::bootsBtnCallBack(eng::Ref* sender, eng::ui::TouchEventType type) {
     if (type != eng::ui::TouchEventType::ENDED) return;
     auto* button = dynamic_cast<eng::ui::Button*>(sender);
-    auto* record = button ? dynamic_cast<DataBoots*>(button->getUserObject()) : nullptr;
-    if (!record || !button->isEnabled()) return;
-    const int coins = SaveLoadData::loadTotalCoin(0);
-    if (coins < record->price) {
-        LoadoutKit::offerCoins(record->price - coins);
-        OverlayKit::click();
-        return;
-    }
-    SaveLoadData::saveTotalCoin(coins - record->price);
-    refreshCoins(coins - record->price);
+    // The same rule as the boost picker and the bullet packs: a row without a price or a number is not sold.
+    DataBoots* record = LoadoutKit::bootsForSale(sender);
+    if (!record || !button || !button->isEnabled()) return;
+    if (!LoadoutKit::pay(false, record->price, coinLabel)) return;
     eng::Node* row = button->getParent();
     if (record->key != kBullet) {
         // Boost items are bought silently.

@@ -44,10 +44,6 @@ float barPercent(int level, int steps) {
     return steps > 0 ? static_cast<float>(level * 100 / steps) : 100.0f;
 }
 
-std::string wholeOf(float value) {
-    return OverlayKit::number(static_cast<int>(value));
-}
-
 std::string roundedOf(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.0f", value);
@@ -209,29 +205,15 @@ void LayerShop::upgradeWeaponBtnCallBack(eng::Ref* sender, eng::ui::TouchEventTy
     eng::Node* row = button->getParent();
     const std::string& key = record->key;
     if (!SaveLoadData::canBuyWeapon(key, false)) {
-        const int money = SaveLoadData::loadTotalMoney(0);
-        if (money < record->moneyBuy) {
-            LoadoutKit::offerMoney(record->moneyBuy - money);
-            OverlayKit::click();
-            return;
-        }
-        SaveLoadData::saveTotalMoney(money - record->moneyBuy);
+        if (!LoadoutKit::pay(true, record->moneyBuy, moneyLabel)) return;
         SaveLoadData::saveCanBuyWeapon(key, true);
-        refreshMoney(money - record->moneyBuy);
         showWeaponBuy(row, record);
         success();
         return;
     }
     if (!SaveLoadData::isBuyWeapon(key, false)) {
-        const int coins = SaveLoadData::loadTotalCoin(0);
-        if (coins < record->coinBuy) {
-            LoadoutKit::offerCoins(record->coinBuy - coins);
-            OverlayKit::click();
-            return;
-        }
-        SaveLoadData::saveTotalCoin(coins - record->coinBuy);
+        if (!LoadoutKit::pay(false, record->coinBuy, coinLabel)) return;
         SaveLoadData::saveBuyWeapon(key, true);
-        refreshCoins(coins - record->coinBuy);
         if (record->coinUpgrade.empty()) {
             showWeaponMax(row);
         } else {
@@ -251,16 +233,8 @@ void LayerShop::upgradeWeaponBtnCallBack(eng::Ref* sender, eng::ui::TouchEventTy
     const int steps = static_cast<int>(record->coinUpgrade.size());
     const int level = clampLevel(SaveLoadData::loadLevelUpgradeWeapon(key, 0), steps);
     if (level >= steps) return;
-    const int price = record->coinUpgrade[level];
-    const int coins = SaveLoadData::loadTotalCoin(0);
-    if (coins < price) {
-        LoadoutKit::offerCoins(price - coins);
-        OverlayKit::click();
-        return;
-    }
-    SaveLoadData::saveTotalCoin(coins - price);
+    if (!LoadoutKit::pay(false, record->coinUpgrade[level], coinLabel)) return;
     SaveLoadData::saveLevelUpgradeWeapon(key, level + 1);
-    refreshCoins(coins - price);
     setPercent(row, "stateBar", barPercent(level + 1, steps));
     if (const DataWeaponDefault* base = MyData::getInstance()->getDataWeaponDefault(key))
         LoadoutKit::setText(row, "damgeDefault", OverlayKit::number(weaponDamage(base, record, level + 1)));
@@ -353,16 +327,8 @@ void LayerShop::upgradeCharacterBtnCallBack(eng::Ref* sender, eng::ui::TouchEven
     const int steps = static_cast<int>(record->coinUpgrade.size());
     const int level = clampLevel(SaveLoadData::loadLevelUpgradeCharacter(record->key, 0), steps);
     if (level >= steps) return;
-    const int price = record->coinUpgrade[level];
-    const int money = SaveLoadData::loadTotalMoney(0);
-    if (money < price) {
-        LoadoutKit::offerMoney(price - money);
-        OverlayKit::click();
-        return;
-    }
-    SaveLoadData::saveTotalMoney(money - price);
+    if (!LoadoutKit::pay(true, record->coinUpgrade[level], moneyLabel)) return;
     SaveLoadData::saveLevelUpgradeCharacter(record->key, level + 1);
-    refreshMoney(money - price);
     LayerAchievement::creditAchievement("hero_" + record->key);
     eng::Node* row = button->getParent();
     const StatLook look = statLook(record->key, MyData::getInstance()->getDataPlayerDefault("player1"));

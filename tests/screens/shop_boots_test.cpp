@@ -89,6 +89,35 @@ TEST_F(ShopBootsTest, ABoostItemIsBoughtSilentlyABulletPackWithItsSoundAndEveryB
     EXPECT_EQ(SaveLoadData::loadTotalCoin(0), 0);
 }
 
+// A row whose table entry has no price or no number is not sold, as in the boost picker and the bullet packs:
+// it would be free or give nothing.
+TEST_F(ShopBootsTest, ARowWithoutAPriceOrANumberIsNotSold) {
+    struct Case {
+        const char* key;
+        int price, number;
+    };
+    const Case cases[] = {
+        {"boost_health", 0, 1}, {"boost_health", 300, 0}, {"bullet", 0, 100}, {"bullet", -5, 100}};
+    bootToMap([] { SaveLoadData::saveTotalCoin(1000); });
+    ASSERT_NE(openShop(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.price) + " " + std::to_string(c.number));
+        eng::Node* row = bootsRow(c.key);
+        ASSERT_NE(row, nullptr);
+        auto* record = dynamic_cast<DataBoots*>(row->getUserObject());
+        ASSERT_NE(record, nullptr);
+        record->price = c.price;
+        record->number = c.number;
+        const int sounds = plays("sfx/buy_success_2.mp3");
+        buy(row);
+        EXPECT_EQ(SaveLoadData::loadTotalCoin(0), 1000);
+        EXPECT_EQ(SaveLoadData::loadItem("boost_health", 0), 0);
+        EXPECT_EQ(SaveLoadData::loadNumberBullet(0), 200);
+        EXPECT_EQ(plays("sfx/buy_success_2.mp3"), sounds);
+        EXPECT_EQ(runningScene()->getChildByName("LayerNotEnoughCoin"), nullptr);
+    }
+}
+
 TEST_F(ShopBootsTest, CoinPacksAreListedAndTheirButtonsOnlyClick) {
     bootToMap([] {
         SaveLoadData::saveTotalCoin(10);
