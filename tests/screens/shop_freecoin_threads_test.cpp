@@ -87,19 +87,23 @@ TEST_F(ShopFreeCoinTest, TheShopClosedBeforeTheAnswerStillGetsTheVideoPaid) {
     EXPECT_EQ(savedCoins(), 200);
 }
 
-TEST_F(ShopFreeCoinTest, NoVideoReadyOrAVideoClosedEarlyPaysNothing) {
+// A negative reward from the host counts 0: the coins never go down by a video.
+TEST_F(ShopFreeCoinTest, NoVideoReadyAVideoClosedEarlyOrANegativeRewardPaysNothing) {
     struct Case {
         bool ready;
         bool completes;
+        int rewardValue;
         const char* alert;
         std::size_t shows;
     };
-    const Case cases[] = {{false, true, "No free coin at this time, try again later", 0},
-                          {true, false, "You haven't recieved coin because closed video soon!", 1}};
+    const Case cases[] = {{false, true, 50, "No free coin at this time, try again later", 0},
+                          {true, false, 50, "You haven't recieved coin because closed video soon!", 1},
+                          {true, true, -500, "You recieved 0 free coin", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.alert);
         host::SimulatedHost::answers().rewardAdReady = c.ready;
         host::SimulatedHost::answers().videoCompletes = c.completes;
+        host::SimulatedHost::answers().rewardValue = c.rewardValue;
         host::SimulatedHost::clearMessages();
         LayerShop* shop = openShop();
         ASSERT_NE(shop, nullptr);

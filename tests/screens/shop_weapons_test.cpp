@@ -120,6 +120,69 @@ TEST_F(ShopWeaponsTest, UnlockBuyAndUpgradeToMaxWithTheLabelsFollowing) {
     EXPECT_EQ(SaveLoadData::loadLevelUpgradeWeapon("ak", 0), 3);
 }
 
+// Tables and saved levels that do not fit each other: a stored level past the table's steps counts as the
+// last step, a weapon without steps is full, a missing damage bonus counts 0, and a weapon without its base
+// record gets no row. None of them reads past a list or pays for a step that is not there.
+TEST_F(ShopWeaponsTest, LevelsAndTablesThatDoNotFitShowTheNearestState) {
+    struct Case {
+        const char* what;
+        int level;
+        std::vector<int> prices;
+        std::vector<float> bonuses;
+        const char* button;
+        const char* price;
+        const char* damage;
+        float bar;
+    };
+    const Case cases[] = {
+        {"level 7 of 3 steps", 7, {800, 1600, 3200}, {1, 3, 5}, "Max", "", "15", 100},
+        {"no steps", 0, {}, {}, "Max", "", "10", 100},
+        {"fewer bonuses than prices, level 2", 2, {800, 1600, 3200}, {1}, "Upgrade", "3200", "10", 66},
+    };
+    bootToMap([] {
+        SaveLoadData::saveCurrentShop(LayerShop::TAB_WEAPON);
+        SaveLoadData::saveTotalCoin(10000);
+        SaveLoadData::saveCanBuyWeapon("ak", true);
+        SaveLoadData::saveBuyWeapon("ak", true);
+    });
+    MyData* data = MyData::getInstance();
+    DataWeaponUpgrade* ak = nullptr;
+    for (DataWeaponUpgrade* record : data->weaponUpgrades)
+        if (record->key == "ak") ak = record;
+    ASSERT_NE(ak, nullptr);
+    // A record without a base record, listed first.
+    auto* ghost = new DataWeaponUpgrade();
+    ghost->key = "ghost";
+    ghost->coinUpgrade = {1};
+    ghost->damgeUpgrade = {1};
+    data->weaponUpgrades.insert(0, ghost);
+    ghost->release();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ak->coinUpgrade = c.prices;
+        ak->damgeUpgrade = c.bonuses;
+        SaveLoadData::saveLevelUpgradeWeapon("ak", c.level);
+        ASSERT_NE(openShop(), nullptr);
+        EXPECT_EQ(rowOf<DataWeaponUpgrade>(shop()->weaponPanel, "ghost"), nullptr);
+        EXPECT_EQ(listOf(shop()->weaponPanel)->getItems().size(), data->weaponUpgrades.size() - 1);
+        eng::Node* row = akRow();
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(textIn(row, "btnTxt"), c.button);
+        EXPECT_EQ(textIn(row, "price"), c.price);
+        EXPECT_EQ(textIn(row, "damgeDefault"), c.damage);
+        EXPECT_FLOAT_EQ(percentIn(row, "stateBar"), c.bar);
+        const int coins = SaveLoadData::loadTotalCoin(0);
+        tapInRow(buttonIn(row, "buyBtn"));
+        const bool upgrades = std::string(c.button) == "Upgrade";
+        EXPECT_EQ(SaveLoadData::loadTotalCoin(0), upgrades ? coins - 3200 : coins);
+        if (upgrades) {
+            EXPECT_EQ(textIn(row, "btnTxt"), "Max");
+            EXPECT_EQ(textIn(row, "damgeDefault"), "10");
+        }
+        shop()->removeThis();
+    }
+}
+
 TEST_F(ShopWeaponsTest, EveryShortfallOpensTheOfferAndChangesNothing) {
     struct Case {
         const char* what;
