@@ -1,6 +1,8 @@
 // The single gateway for sound effects and music on the engine's audio engine.
 #include "core/Sound.h"
 
+#include <cstdio>
+
 #include "core/SaveLoadData.h"
 #include "engine/audio/AudioEngine.h"
 
@@ -34,14 +36,23 @@ void Sound::destroyInstance() {
     ms_instance = nullptr;
 }
 
-int Sound::PlaySoundEffect(const std::string& file, bool loop) {
+int Sound::PlaySoundEffect(std::string_view file, bool loop) {
     if (!soundOn) return eng::AudioEngine::INVALID_AUDIO_ID;
     return eng::AudioEngine::play2d(file, loop, soundVolume);
 }
 
-void Sound::PlayMusicF(const std::string& file, bool loop) {
+void Sound::PlayMusicF(std::string_view file, bool loop) {
     if (!musicOn) return;
     musicIds.push_back(eng::AudioEngine::play2d(file, loop, musicVolume));
+}
+
+const std::string& Sound::numberedFile(const char* stem, int number, const char* suffix) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", number);
+    numberedName.assign(stem ? stem : "");
+    numberedName.append(digits);
+    numberedName.append(suffix ? suffix : "");
+    return numberedName;
 }
 
 void Sound::StopMusic() {

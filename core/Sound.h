@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The switches and volumes are kept in the saved-progress store; creation stores both volumes as 0.5
@@ -14,9 +15,12 @@ public:
     virtual ~Sound() = default;
 
     // -1 (the audio engine's invalid id) when effects are off; the id is not recorded.
-    int PlaySoundEffect(const std::string& file, bool loop = false);
+    int PlaySoundEffect(std::string_view file, bool loop = false);
     // Nothing when music is off; the id is recorded for StopMusic.
-    void PlayMusicF(const std::string& file, bool loop = false);
+    void PlayMusicF(std::string_view file, bool loop = false);
+    // "<stem><number><suffix>", e.g. ("sfx/zombie_die_", 2) gives "sfx/zombie_die_2.mp3", built in a buffer
+    // that the next call reuses: a numbered sound is named without a new string on every play.
+    const std::string& numberedFile(const char* stem, int number, const char* suffix = ".mp3");
     void StopMusic();
     void SoundOnOff();
     void MusicOnOff();
@@ -46,4 +50,5 @@ private:
     std::vector<int> soundIds;
     float soundVolume = 0;
     float musicVolume = 0;
+    std::string numberedName;
 };

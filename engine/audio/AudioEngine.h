@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -30,8 +31,9 @@ public:
     };
 
     // A fresh id for a file that resolves through FileUtils, never reused in the process;
-    // INVALID_AUDIO_ID otherwise. The volume is clamped to [0, 1].
-    static int play2d(const std::string& file, bool loop = false, float volume = 1.0f);
+    // INVALID_AUDIO_ID otherwise. The volume is clamped to [0, 1]. A name that resolved is not looked up
+    // again while FileUtils's lookups stay the same, and a play of a name seen before allocates nothing.
+    static int play2d(std::string_view file, bool loop = false, float volume = 1.0f);
     static void stop(int id);
     static void stopAll();
     static void pause(int id);
@@ -51,7 +53,9 @@ public:
     static void uncache(const std::string& file);
     static void uncacheAll();
 
-    // The record, oldest first; a long run keeps the newest calls only (ten thousand or more).
+    // The record, oldest first; a long run keeps the newest calls only (ten thousand or more). The list
+    // is brought up to date by each call of getCalls (the calls are kept in a compact form meanwhile), so
+    // read it again after playing more.
     static const std::vector<Call>& getCalls();
     static void clearCalls();
     // The clock stamped on each call, e.g. the director's time; empty for none.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -86,6 +87,12 @@ void syncFolder(const std::string& folder) {
     ::close(fd);
 }
 
+std::atomic<unsigned> g_lookupGeneration{1};
+
+void lookupsChanged() {
+    if (g_lookupGeneration.fetch_add(1) + 1 == 0) g_lookupGeneration.store(1);
+}
+
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
@@ -99,6 +106,7 @@ void FileUtils::reset() {
     _root.clear();
     _searchPaths.clear();
     _writablePath = defaultWritablePath();
+    lookupsChanged();
 }
 
 void FileUtils::setResourceRoot(const std::string& root) {
@@ -108,10 +116,16 @@ void FileUtils::setResourceRoot(const std::string& root) {
         root.empty() ? std::filesystem::path() : std::filesystem::absolute(root, error);
     _root = error ? root : absolute.lexically_normal().string();
     while (_root.size() > 1 && _root.back() == '/') _root.pop_back();
+    lookupsChanged();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     _searchPaths = paths;
+    lookupsChanged();
+}
+
+unsigned FileUtils::getLookupGeneration() const {
+    return g_lookupGeneration.load();
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
@@ -208,7 +222,9 @@ bool FileUtils::createDirectory(const std::string& path) const {
 }
 
 bool FileUtils::removeFile(const std::string& fullPath) const {
-    return !fullPath.empty() && ::unlink(fullPath.c_str()) == 0;
+    if (fullPath.empty() || ::unlink(fullPath.c_str()) != 0) return false;
+    lookupsChanged();
+    return true;
 }
 
 }  // namespace eng

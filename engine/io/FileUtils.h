@@ -22,6 +22,10 @@ public:
     // The full path of the first match, or "" when nothing matches.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
+    // Changes whenever a lookup may give another answer than before (new root or search paths, a reset, a
+    // file removed through removeFile); never 0 and never repeated in the process. Callers that keep
+    // resolved names keep them only while it stays the same.
+    unsigned getLookupGeneration() const;
 
     // Whole-file reads; a missing or unreadable file gives an empty result.
     std::string getStringFromFile(const std::string& name) const;

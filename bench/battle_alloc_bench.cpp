@@ -1,0 +1,183 @@
+// Heap allocations per frame of steady battle play: the densest street (level 11, twenty zombies) with an
+// idle hero and with the AK held, and the longest street (level 10) walked on to the right. Each case warms
+// up first (the street filled, every clip, sound and effect of the scene seen once), then counts the calls
+// of the global operator new over the measured frames. Goal: (near) zero allocations a frame.
+//
+// This program replaces the global operator new and delete with counting ones that call malloc and free;
+// no other program is affected. To find what allocates, run it under heaptrack and read the call sites with
+// the highest counts: the measured frames outnumber the boot.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "battle/ControlNode.h"
+#include "battle/Hud.h"
+#include "battle/MainGame.h"
+#include "battle/Villager.h"
+#include "support/BattleSession.h"
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+std::atomic<long> g_bytes{0};
+
+void* countedAlloc(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    g_bytes.fetch_add(static_cast<long>(size), std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+
+void* countedAlignedAlloc(std::size_t size, std::align_val_t align) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    g_bytes.fetch_add(static_cast<long>(size), std::memory_order_relaxed);
+    const std::size_t alignment = static_cast<std::size_t>(align);
+    void* p = nullptr;
+    return ::posix_memalign(&p, alignment < sizeof(void*) ? sizeof(void*) : alignment, size ? size : 1) == 0
+               ? p
+               : nullptr;
+}
+
+void* orThrow(void* p) {
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+}  // namespace
+
+// GCC sees free() meet a pointer from operator new once the replaced operators are inlined; here both are
+// malloc and free.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t size) {
+    return orThrow(countedAlloc(size));
+}
+void* operator new[](std::size_t size) {
+    return orThrow(countedAlloc(size));
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return countedAlloc(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return countedAlloc(size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return orThrow(countedAlignedAlloc(size, align));
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return orThrow(countedAlignedAlloc(size, align));
+}
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return countedAlignedAlloc(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return countedAlignedAlloc(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+const int kDenseLevel = 11;
+const int kLongestLevel = 10;
+const std::size_t kZombies = 20;
+const int kWarmUpFrames = 600;
+
+// A running battle kept alive (the hero and the villager cannot die), stepped frame by frame.
+class SteadyBattle : public testsupport::BattleSession {
+public:
+    SteadyBattle(int levelId, const std::string& guns) : BattleSession(levelId, guns) {}
+
+    void frame() {
+        keepHeroAlive();
+        if (Villager* villager = game()->villager) villager->hp = villager->maxHp = 1e9f;
+        driver.step();
+    }
+    // Fills the street up to the cap (bounded), then steps the warm-up frames.
+    void warmUp(std::size_t zombies) {
+        for (int n = 0; n < 6000 && game()->zombies.size() < zombies; ++n) frame();
+        for (int n = 0; n < kWarmUpFrames; ++n) frame();
+    }
+    // Steps the measured frames; counters: allocations and bytes a frame, the mean number of zombies.
+    void measure(benchmark::State& state) {
+        double zombies = 0;
+        long frames = 0;
+        const long allocationsBefore = g_allocations.load();
+        const long bytesBefore = g_bytes.load();
+        for (auto _ : state) {
+            frame();
+            zombies += static_cast<double>(game()->zombies.size());
+            ++frames;
+        }
+        const double n = frames ? static_cast<double>(frames) : 1;
+        state.counters["allocs_per_frame"] =
+            static_cast<double>(g_allocations.load() - allocationsBefore) / n;
+        state.counters["bytes_per_frame"] = static_cast<double>(g_bytes.load() - bytesBefore) / n;
+        state.counters["zombies"] = zombies / n;
+    }
+};
+
+void BM_AllocDenseIdleHero(benchmark::State& state) {
+    SteadyBattle battle(kDenseLevel, "0,colt");
+    battle.warmUp(kZombies);
+    battle.measure(state);
+}
+BENCHMARK(BM_AllocDenseIdleHero)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+void BM_AllocDenseHeldFire(benchmark::State& state) {
+    SteadyBattle battle(kDenseLevel, "0,ak");
+    battle.game()->hud->setNumberBullet(1000000);
+    battle.driver.touchBegan(eng::TestDriver::worldCentre(battle.layer->control->getFireButton()), 1);
+    battle.warmUp(kZombies);
+    battle.measure(state);
+    state.counters["kills"] = battle.game()->hud->killCount;
+}
+BENCHMARK(BM_AllocDenseHeldFire)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+void BM_AllocLongestStreetWalk(benchmark::State& state) {
+    SteadyBattle battle(kLongestLevel, "");
+    battle.driver.touchBegan(eng::TestDriver::worldCentre(battle.layer->control->getRightMove()), 1);
+    battle.warmUp(0);
+    battle.measure(state);
+}
+BENCHMARK(BM_AllocLongestStreetWalk)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+}  // namespace
