@@ -1,4 +1,4 @@
-"""The hub's own files: the eight city maps with their level markers and dotted paths, the level icon, and
+"""The hub's own files: the level map's screen, the eight city maps with their level markers and dotted paths, the level icon, and
 the gifts pop-up."""
 
 # Marker k (from 0) of every city: a zig-zag across the city from left to right.
@@ -29,7 +29,27 @@ def city(d, c):
                  for k in range(len(MARKERS))])
 
 
+def hud(d):
+    """The level map's screen. The screen-ratio layout moves buttons by fixed amounts: settings and more
+    games both go to the right edge - 65, so they stand one above the other; the bottom row is spaced so that
+    statistics (+40) and spin (+70) still clear their neighbours at 3:2."""
+    round_btn = dict(frame="btn_round.png")
+    return d.N("hud_select_level",
+               d.N("map"),
+               d.btn("backBtn", position=[-580, 300], **round_btn),
+               d.btn("settingBtn", position=[580, 300], **round_btn),
+               d.btn("moreGameBtn", position=[580, 220], **round_btn),
+               d.btn("shopBtn", position=[580, -300], **round_btn),
+               d.btn("achievementBtn", position=[500, -300], **round_btn),
+               d.btn("statictisBtn", position=[400, -300], **round_btn),
+               d.btn("spinBtn", position=[300, -300], **round_btn),
+               d.btn("backMapBtn", position=[-580, 0], **round_btn),
+               d.btn("nextMapBtn", position=[580, 0], **round_btn),
+               *d.coin_bars())
+
+
 def files(d):
+    d.define("hud_select_level.csb", hud(d), bare=True)
     for c in range(1, 9):
         d.define("cos/maps/map%d.csb" % c, city(d, c))
     # The level icon: the marker's picture goes into "icon", which also holds the stars won; "alert" (a

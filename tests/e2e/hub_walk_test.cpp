@@ -167,10 +167,22 @@ TEST_F(HubWalkTest, PicturesOfTheMenuAndTheMapReadRightAtThreeSizes) {
         ASSERT_NE(runningChild<LayerSelectLevel>(), nullptr);
         eng::Canvas map(static_cast<int>(picture.width), static_cast<int>(picture.height));
         eng::utils::renderScreen(map, false);
-        for (const char* name : {"backBtn", "settingBtn", "moreGameBtn", "shopBtn", "achievementBtn",
-                                 "statictisBtn", "spinBtn", "nextMapBtn", "bar_coin/coinBtn",
-                                 "bar_coin/coinLb", "bar_dollar/moneyBtn", "bar_dollar/moneyLb"}) {
-            expectOnScreen(mapPath(name));
+        const std::vector<const char*> buttons = {
+            "backBtn",         "settingBtn",          "moreGameBtn",
+            "shopBtn",         "achievementBtn",      "statictisBtn",
+            "spinBtn",         "nextMapBtn",          "bar_coin/coinBtn",
+            "bar_coin/coinLb", "bar_dollar/moneyBtn", "bar_dollar/moneyLb"};
+        for (const char* name : buttons) expectOnScreen(mapPath(name));
+        // Once laid out for the screen's ratio, no two buttons overlap: each can be tapped.
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+                eng::Node* first = eng::TestDriver::findNode(mapPath(buttons[i]));
+                eng::Node* second = eng::TestDriver::findNode(mapPath(buttons[j]));
+                if (!dynamic_cast<eng::ui::Button*>(first) || !dynamic_cast<eng::ui::Button*>(second))
+                    continue;
+                EXPECT_FALSE(worldBox(first).intersectsRect(worldBox(second)))
+                    << buttons[i] << " and " << buttons[j];
+            }
         }
         expectOnScreen(levelPath(1, "arrow_S"));
         expectOnScreen(levelPath(2, "arrow_S"));
@@ -179,6 +191,51 @@ TEST_F(HubWalkTest, PicturesOfTheMenuAndTheMapReadRightAtThreeSizes) {
         EXPECT_NE(
             pixelAt(map, eng::TestDriver::worldCentre(eng::TestDriver::findNode(levelPath(1, "arrow_S")))),
             eng::Color4B(60, 90, 60, 255));
+        TearDown();
+        SetUp();
+    }
+}
+
+// The map's pop-ups on screens of 16:9, 3:2 and 4:3: their buttons, labels and rows lie inside the screen.
+TEST_F(HubWalkTest, TheMapsPopUpsReadRightAtThreeSizes) {
+    struct Size {
+        float width, height;
+    };
+    struct PopUp {
+        const char* button;
+        const char* board;
+        std::vector<const char*> parts;
+    };
+    const PopUp popUps[] = {
+        {"statictisBtn",
+         "LayerStatictis/layer_statictis/Board/",
+         {"backBtn", "lbBtn", "lb_money", "lb_coin", "lb_mission", "lb_kill", "lb_dead"}},
+        {"settingBtn",
+         "LayerSetting/layer_setting/Board/",
+         {"soundBtn", "musicBtn", "closeBtn", "resetBtn", "leaderBoardBtn"}},
+        {"moreGameBtn", "LayerGift/layer_gift/Board/", {"closeBtn", "ScrollView_1"}},
+        {"achievementBtn",
+         "LayerAchievement/layer_achievement/Board/",
+         {"backBtn", "today_node/mission_name", "today_node/lb_require", "today_node/btnClaim",
+          "achiBoard/item1/mission_name", "achiBoard/item1/btnClaim", "achiBoard/item3/lb_reward"}},
+    };
+    for (const Size& size : {Size{1280, 720}, Size{960, 640}, Size{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)));
+        bootWith(
+            [] {
+                SaveLoadData::saveTotalLevelComplete(1);
+                SaveLoadData::saveNewLevelComplete(false);
+            },
+            size.width, size.height);
+        openMap();
+        for (const PopUp& popUp : popUps) {
+            SCOPED_TRACE(popUp.button);
+            ASSERT_TRUE(driver.tap(mapPath(popUp.button)));
+            frames(30);
+            for (const char* part : popUp.parts) expectOnScreen(std::string(popUp.board) + part);
+            driver.keyTap(eng::EventKeyboard::KeyCode::KEY_BACK);
+            frames(2);
+        }
         TearDown();
         SetUp();
     }

@@ -307,14 +307,15 @@ TEST_F(HubMapTest, ButtonsFollowTheScreenRatio) {
         float width, height;
         float shop, statistics, spin, achievements, backMap, nextMap, back, setting, moreGame;
     };
-    // The designed places: shop 580, statistics 420, spin 340, achievements 500, arrows -580 / 580,
-    // back -580, settings 580, more games 500. Every ratio below 1.78 shows 1280 design units across.
+    // The designed places: shop 580, statistics 400, spin 300, achievements 500, arrows -580 / 580,
+    // back -580, settings 580, more games 580 (below settings). Every ratio below 1.78 shows 1280 design
+    // units across.
     const Case cases[] = {
-        {1280, 720, 580, 420, 340, 500, -580, 580, -580, 580, 500},
-        {1024, 768, 580, 420, 340, 500, -580, 580, -580, 580, 500},
-        {960, 640, 580, 460, 410, 510, -600, 600, -575, 575, 575},
-        {1280, 800, 580, 440, 375, 500, -600, 600, -575, 575, 575},
-        {800, 480, 570, 430, 360, 500, -600, 600, -575, 575, 575},
+        {1280, 720, 580, 400, 300, 500, -580, 580, -580, 580, 580},
+        {1024, 768, 580, 400, 300, 500, -580, 580, -580, 580, 580},
+        {960, 640, 580, 440, 370, 510, -600, 600, -575, 575, 575},
+        {1280, 800, 580, 420, 335, 500, -600, 600, -575, 575, 575},
+        {800, 480, 570, 410, 320, 500, -600, 600, -575, 575, 575},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(int(c.width)) + "x" + std::to_string(int(c.height)));
