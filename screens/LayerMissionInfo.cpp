@@ -237,7 +237,8 @@ void LayerMissionInfo::loadMelee() {
          Kit::convertStrTo_int_string(SaveLoadData::loadWeaponSelected(2, ""), ",")) {
         if (!slotImage(meleeBoard, index)) continue;
         DataWeaponUpgrade* weapon = data->getDataWeaponUpgrade(id);
-        if (!weapon) {
+        // A weapon without its base record is no weapon, as an unknown id: the slot is shown empty.
+        if (!weapon || !data->getDataWeaponDefault(id)) {
             hideSlot(meleeBoard, index);
             continue;
         }
