@@ -39,6 +39,27 @@ protected:
         return printed;
     }
 
+    // Boots a save with one level done on screens of 1280x720, 960x640 and 1024x768 in turn and runs the
+    // walk on each.
+    template <class Walk>
+    void atThreeSizes(Walk walk) {
+        struct Size {
+            float width, height;
+        };
+        for (const Size& size : {Size{1280, 720}, Size{960, 640}, Size{1024, 768}}) {
+            SCOPED_TRACE(std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)));
+            bootWith(
+                [] {
+                    SaveLoadData::saveTotalLevelComplete(1);
+                    SaveLoadData::saveNewLevelComplete(false);
+                },
+                size.width, size.height);
+            walk();
+            TearDown();
+            SetUp();
+        }
+    }
+
     // The node's box in world (design) space.
     static eng::Rect worldBox(const eng::Node* node) {
         eng::Rect box = node->getBoundingBox();
@@ -141,17 +162,7 @@ TEST_F(HubWalkTest, FromTheMenuOverANewlyOpenedLevelToTheNextCity) {
 // The menu and the level map on screens of 16:9, 3:2 and 4:3: every button and label lies inside the
 // screen, the play button and the city show.
 TEST_F(HubWalkTest, PicturesOfTheMenuAndTheMapReadRightAtThreeSizes) {
-    struct Size {
-        float width, height;
-    };
-    for (const Size& size : {Size{1280, 720}, Size{960, 640}, Size{1024, 768}}) {
-        SCOPED_TRACE(std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)));
-        bootWith(
-            [] {
-                SaveLoadData::saveTotalLevelComplete(1);
-                SaveLoadData::saveNewLevelComplete(false);
-            },
-            size.width, size.height);
+    atThreeSizes([&] {
         frames(200);
         ASSERT_NE(runningChild<LayerMenu>(), nullptr);
         const eng::Size picture = eng::utils::getScreenPictureSize();
@@ -191,22 +202,17 @@ TEST_F(HubWalkTest, PicturesOfTheMenuAndTheMapReadRightAtThreeSizes) {
         EXPECT_NE(
             pixelAt(map, eng::TestDriver::worldCentre(eng::TestDriver::findNode(levelPath(1, "arrow_S")))),
             eng::Color4B(60, 90, 60, 255));
-        TearDown();
-        SetUp();
-    }
+    });
 }
 
 // The map's pop-ups on screens of 16:9, 3:2 and 4:3: their buttons, labels and rows lie inside the screen.
 TEST_F(HubWalkTest, TheMapsPopUpsReadRightAtThreeSizes) {
-    struct Size {
-        float width, height;
-    };
     struct PopUp {
         const char* button;
         const char* board;
         std::vector<const char*> parts;
     };
-    const PopUp popUps[] = {
+    const std::vector<PopUp> popUps = {
         {"statictisBtn",
          "LayerStatictis/layer_statictis/Board/",
          {"backBtn", "lbBtn", "lb_money", "lb_coin", "lb_mission", "lb_kill", "lb_dead"}},
@@ -219,14 +225,7 @@ TEST_F(HubWalkTest, TheMapsPopUpsReadRightAtThreeSizes) {
          {"backBtn", "today_node/mission_name", "today_node/lb_require", "today_node/btnClaim",
           "achiBoard/item1/mission_name", "achiBoard/item1/btnClaim", "achiBoard/item3/lb_reward"}},
     };
-    for (const Size& size : {Size{1280, 720}, Size{960, 640}, Size{1024, 768}}) {
-        SCOPED_TRACE(std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)));
-        bootWith(
-            [] {
-                SaveLoadData::saveTotalLevelComplete(1);
-                SaveLoadData::saveNewLevelComplete(false);
-            },
-            size.width, size.height);
+    atThreeSizes([&] {
         openMap();
         for (const PopUp& popUp : popUps) {
             SCOPED_TRACE(popUp.button);
@@ -236,9 +235,7 @@ TEST_F(HubWalkTest, TheMapsPopUpsReadRightAtThreeSizes) {
             driver.keyTap(eng::EventKeyboard::KeyCode::KEY_BACK);
             frames(2);
         }
-        TearDown();
-        SetUp();
-    }
+    });
 }
 
 }  // namespace
