@@ -23,14 +23,6 @@ namespace {
 
 class LoadoutBriefingTest : public loadouttest::LoadoutFixture {
 protected:
-    // A briefing from the map's side (owning its level), added to the running scene.
-    LayerMissionInfo* openBriefing(int levelId) {
-        LayerMissionInfo* briefing = LayerMissionInfo::create();
-        briefing->inBattle = false;
-        briefing->loadInfo(Level::create(levelId));
-        briefing->addToCurrentScene();
-        return briefing;
-    }
     static bool slotShown(eng::Node* board, int k) {
         eng::Node* item = board->getChildByName("item" + std::to_string(k));
         return item && item->isVisible();

@@ -12,13 +12,6 @@ namespace {
 
 class LoadoutChoiceTest : public loadouttest::LoadoutFixture {
 protected:
-    LayerMissionInfo* openBriefing(int levelId) {
-        LayerMissionInfo* briefing = LayerMissionInfo::create();
-        briefing->inBattle = false;
-        briefing->loadInfo(Level::create(levelId));
-        briefing->addToCurrentScene();
-        return briefing;
-    }
     // Takes the weapon's base record out of the table; hands it back held, to be put back.
     static eng::RefPtr<DataWeaponDefault> dropWeaponDefault(const std::string& key) {
         auto& defaults = MyData::getInstance()->weaponDefaults;

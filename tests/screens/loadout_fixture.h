@@ -34,6 +34,15 @@ protected:
         return dynamic_cast<LayerMissionInfo*>(runningScene()->getChildByName("LayerMissionInfo"));
     }
 
+    // A briefing from the map's side (owning its level), added to the running scene.
+    LayerMissionInfo* openBriefing(int levelId) {
+        LayerMissionInfo* briefing = LayerMissionInfo::create();
+        briefing->inBattle = false;
+        briefing->loadInfo(Level::create(levelId));
+        briefing->addToCurrentScene();
+        return briefing;
+    }
+
     static std::string briefingPath(const std::string& rest) { return std::string(kBriefing) + "/" + rest; }
 
     // Taps the node at its world centre; false when it is missing.
