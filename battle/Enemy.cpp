@@ -178,7 +178,7 @@ void Enemy::appear() {
     }
     Sound* sound = Sound::getInstance();
     sound->PlaySoundEffect("sfx/zombie_rise.mp3", false);
-    sound->PlaySoundEffect("sfx/zombie_breath_" + std::to_string(Kit::randomInt(1, 3)) + ".mp3", false);
+    sound->PlaySoundEffect(sound->numberedFile("sfx/zombie_breath_", Kit::randomInt(1, 3)), false);
 }
 
 void Enemy::update() {
@@ -232,7 +232,8 @@ void Enemy::attack() {
     state = ENEMY_STATE_ATTACK;
     stateTimer = anmationAtack();
     attackDelay = stateTimer / 2;
-    Sound::getInstance()->PlaySoundEffect("sfx/zombie_attack_" + std::to_string(type) + ".mp3", false);
+    Sound* sound = Sound::getInstance();
+    sound->PlaySoundEffect(sound->numberedFile("sfx/zombie_attack_", type), false);
 }
 
 void Enemy::startDeathReturn() {
@@ -243,8 +244,8 @@ void Enemy::startDeathReturn() {
         eng::Sequence::create(eng::DelayTime::create(std::max(stateTimer, 0.0f)),
                               eng::CallFunc::create([file, dying]() { returnToPool(file, dying); })));
     if (giveBack) giveBack->setTag(kReturnTag);
-    Sound::getInstance()->PlaySoundEffect("sfx/zombie_die_" + std::to_string(Kit::randomInt(1, 3)) + ".mp3",
-                                          false);
+    Sound* sound = Sound::getInstance();
+    sound->PlaySoundEffect(sound->numberedFile("sfx/zombie_die_", Kit::randomInt(1, 3)), false);
 }
 
 void Enemy::underAttack(MBullet* record, float hitX, float fromX) {

@@ -96,10 +96,17 @@ public:
         _data[index]->release();
         _data[index] = object;
     }
+    // Releases after emptying, so a release that reaches back into this vector sees it empty; the
+    // storage is kept for the next fill unless such a release filled the vector again.
     void clear() {
+        if (_data.empty()) return;
         std::vector<T> old;
         old.swap(_data);
         for (T object : old) object->release();
+        if (_data.empty()) {
+            old.clear();
+            _data.swap(old);
+        }
     }
     T at(std::size_t index) const { return _data.at(index); }
     T front() const { return _data.front(); }
