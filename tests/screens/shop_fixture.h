@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/Button.h"
@@ -81,6 +82,17 @@ protected:
     static bool visibleIn(eng::Node* row, const std::string& name) {
         eng::Node* node = findBelow(row, name);
         return node && node->isVisible();
+    }
+
+    // The host-log lines ("myLog") sent since the host's record was last cleared, oldest first.
+    static std::vector<std::string> hostLines() {
+        std::vector<std::string> lines;
+        for (const auto& message : host::SimulatedHost::messages()) {
+            if (message.name != "myLog") continue;
+            eng::ValueMap params = message.params.asValueMap();
+            lines.push_back(params["logMessage"].asString());
+        }
+        return lines;
     }
 
     static std::string shopCoins() { return textAt("LayerShop/layer_shop/Board/topBoard/bar_coin/coinLb"); }

@@ -3,7 +3,9 @@
 // reward paid and saved also when the shop has closed before the answer; a video closed early pays nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/SaveLoadData.h"
 #include "engine/base/MainQueue.h"
@@ -63,6 +65,8 @@ TEST_F(ShopFreeCoinTest, AWatchedVideoPaysOnTheMainThreadAndTellsIt) {
     EXPECT_EQ(mapCoins(), "150");
     frames(13);  // the alert's 0.2 s
     EXPECT_EQ(alertText(shop), "You recieved 50 free coin");
+    const std::vector<std::string> lines = hostLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "vungle play complete 1 rewardValue 50"), lines.end());
     EXPECT_EQ(savedCoins(), 150) << "a watched video is written at once";
 }
 

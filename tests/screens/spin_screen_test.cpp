@@ -40,6 +40,7 @@ TEST_F(SpinScreenTest, AWinningSpinWithOneMoneyFrameForFrame) {
     LayerSpin* spin = openSpin();
     ASSERT_NE(spin, nullptr);
     script(spintest::winningDraws(8));  // symbol 9: five money
+    host::SimulatedHost::clearMessages();
     pressSpin();
     std::vector<Heard> heard = listen(1);
     EXPECT_EQ(SaveLoadData::loadTotalMoney(0), 0) << "taken at the press";
@@ -68,6 +69,7 @@ TEST_F(SpinScreenTest, AWinningSpinWithOneMoneyFrameForFrame) {
     EXPECT_EQ(SaveLoadData::loadTotalMoney(0), 5);
     EXPECT_EQ(mapMoney(), "5");
     EXPECT_EQ(popupPicture(spin), "sm_item9.png");
+    EXPECT_EQ(hostLines(), (std::vector<std::string>{"spin start", "win item 9"}));
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
         EXPECT_TRUE(settledOn(RKSlotMachine::getInstance()->getSlot(n), 8));
@@ -121,8 +123,10 @@ TEST_F(SpinScreenTest, ALostSpinPlaysTheFailSoundAndPaysNothing) {
     std::vector<int> draws = spintest::stillReels();
     draws.insert(draws.end(), {1, 3, 4, 5});
     script(draws);
+    host::SimulatedHost::clearMessages();
     pressSpin();
     std::vector<Heard> heard = listen(700);
+    EXPECT_EQ(hostLines(), (std::vector<std::string>{"spin start", "win item 0"}));
     EXPECT_EQ(framesOf(heard, "sfx/sounds_spin_fail.mp3"), std::vector<int>{486});
     EXPECT_TRUE(framesOf(heard, "sfx/sounds_spin_win.mp3").empty());
     EXPECT_EQ(RKSlotMachine::getInstance()->winningSymbol, -1);
