@@ -310,4 +310,29 @@ TEST(KitClone, CopiesArmaturesParticlesAndWidgetsOnly) {
     eng::Director::reset();
 }
 
+// Numbered sound names come from one reused buffer and play as the file they name.
+TEST_F(SoundTest, NumberedNamesAreBuiltInOneBufferAndPlay) {
+    Sound* sound = Sound::getInstance();
+    struct Case {
+        const char* stem;
+        int number;
+        const char* suffix;
+        const char* name;
+    };
+    const Case cases[] = {{"sfx/zombie_die_", 2, ".mp3", "sfx/zombie_die_2.mp3"},
+                          {"sfx/zombie_attack_", 12, ".mp3", "sfx/zombie_attack_12.mp3"},
+                          {"a", -3, ".ogg", "a-3.ogg"},
+                          {"", 0, "", "0"}};
+    const std::string* buffer = nullptr;
+    for (const Case& c : cases) {
+        const std::string& name = sound->numberedFile(c.stem, c.number, c.suffix);
+        EXPECT_EQ(name, c.name);
+        if (buffer) EXPECT_EQ(&name, buffer);
+        buffer = &name;
+    }
+    EXPECT_EQ(sound->numberedFile("sfx/sound_", 7), "sfx/sound_7.mp3");
+    sound->PlaySoundEffect(sound->numberedFile("sfx/no_such_", 1), false);
+    EXPECT_EQ(eng::AudioEngine::getCalls().back().file, "sfx/no_such_1.mp3");
+}
+
 }  // namespace

@@ -135,4 +135,60 @@ TEST_F(AudioTest, SimpleAudioEngineKeepsTheMusicStateAndRecords) {
     EXPECT_EQ(ops, expected);
 }
 
+// A name that resolved is not looked up again until FileUtils's lookups change: a new root, new search
+// paths, a reset or a file removed through removeFile. A name that did not resolve is tried again each time.
+TEST_F(AudioTest, ResolvedNamesAreKeptUntilTheLookupsChange) {
+    const std::string late = root + "/sfx/late.mp3";
+    EXPECT_EQ(AudioEngine::play2d("sfx/late.mp3"), AudioEngine::INVALID_AUDIO_ID);
+    std::ofstream(late) << "x";
+    EXPECT_GT(AudioEngine::play2d("sfx/late.mp3"), 0);  // a miss is not remembered
+    std::filesystem::remove(late);
+    EXPECT_GT(AudioEngine::play2d("sfx/late.mp3"), 0);  // removed behind FileUtils's back: still known
+    std::ofstream(late) << "x";
+    ASSERT_TRUE(eng::FileUtils::getInstance()->removeFile(late));
+    EXPECT_EQ(AudioEngine::play2d("sfx/late.mp3"), AudioEngine::INVALID_AUDIO_ID);
+
+    EXPECT_GT(AudioEngine::play2d("sfx/sound_click.mp3"), 0);
+    const std::string other = root + "/other";
+    std::filesystem::create_directories(other + "/sfx");
+    eng::FileUtils::getInstance()->setResourceRoot(other);
+    EXPECT_EQ(AudioEngine::play2d("sfx/sound_click.mp3"), AudioEngine::INVALID_AUDIO_ID);
+    eng::FileUtils::getInstance()->setResourceRoot(root);
+    eng::FileUtils::getInstance()->setSearchPaths({"sfx"});
+    EXPECT_GT(AudioEngine::play2d("sound_click.mp3"), 0);
+    eng::FileUtils::getInstance()->setSearchPaths({});
+    EXPECT_EQ(AudioEngine::play2d("sound_click.mp3"), AudioEngine::INVALID_AUDIO_ID);
+    eng::FileUtils::getInstance()->reset();
+    EXPECT_EQ(AudioEngine::play2d("sfx/sound_click.mp3"), AudioEngine::INVALID_AUDIO_ID);
+}
+
+// The record read now and then while it is trimmed gives what one read at the end gives: the newest calls,
+// in order, with their files.
+TEST_F(AudioTest, TheRecordReadAsItGrowsAndIsTrimmedStaysInOrder) {
+    const std::size_t readEvery[] = {0, 1, 7, 9999, 10001, 25000};
+    for (std::size_t every : readEvery) {
+        SCOPED_TRACE(every);
+        AudioEngine::clearCalls();
+        int last = 0;
+        for (int i = 1; i <= 25000; ++i) {
+            last = AudioEngine::play2d(i % 2 ? "sfx/sound_click.mp3" : "sfx/bg_music.mp3");
+            if (every && i % every == 0) AudioEngine::getCalls();
+        }
+        const auto& calls = AudioEngine::getCalls();
+        ASSERT_FALSE(calls.empty());
+        ASSERT_LE(calls.size(), 20000u);
+        for (std::size_t n = 0; n < calls.size(); ++n) {
+            const int id = last - static_cast<int>(calls.size() - 1 - n);
+            ASSERT_EQ(calls[n].id, id) << n;
+            ASSERT_EQ(calls[n].op, "play2d");
+            // Odd plays were clicks; the first id of this round tells which play an id was.
+            ASSERT_EQ(calls[n].file, (id - (last - 25000)) % 2 ? "sfx/sound_click.mp3" : "sfx/bg_music.mp3");
+        }
+    }
+    AudioEngine::clearCalls();
+    AudioEngine::stop(7);
+    ASSERT_EQ(AudioEngine::getCalls().size(), 1u);
+    EXPECT_EQ(AudioEngine::getCalls()[0].file, "");
+}
+
 }  // namespace

@@ -124,4 +124,52 @@ TEST(MainQueueTest, ClearDropsWorkThatPostsWhenDestroyedAndEmptyWorkIsIgnored) {
     EXPECT_EQ(eng::MainQueue::pending(), 0u);
 }
 
+// Cleared, a vector keeps its storage for the next fill; a release that reaches back into it sees it empty,
+// and what that release adds stays held.
+TEST(RefTest, AClearedVectorKeepsItsStorageAndWhatAReleaseAddsToIt) {
+    int deaths = 0;
+    eng::Vector<Probe*> list;
+    struct Adder : Probe {
+        Adder(int* deaths, eng::Vector<Probe*>* list, Probe* late, bool* sawEmpty)
+            : Probe(deaths), list(list), late(late), sawEmpty(sawEmpty) {}
+        ~Adder() override {
+            *sawEmpty = list->empty();
+            list->pushBack(late);
+        }
+        eng::Vector<Probe*>* list;
+        Probe* late;
+        bool* sawEmpty;
+    };
+    for (int i = 0; i < 8; ++i) {
+        auto* p = new Probe(&deaths);
+        list.pushBack(p);
+        p->release();
+    }
+    const std::size_t capacity = list.data().capacity();
+    const void* storage = list.data().data();
+    list.clear();
+    EXPECT_EQ(deaths, 8);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.data().capacity(), capacity);
+    auto* again = new Probe(&deaths);
+    list.pushBack(again);
+    again->release();
+    EXPECT_EQ(static_cast<const void*>(list.data().data()), storage);
+
+    auto* late = new Probe(&deaths);
+    bool sawEmpty = false;
+    auto* adder = new Adder(&deaths, &list, late, &sawEmpty);
+    list.pushBack(adder);
+    adder->release();
+    list.clear();  // releases `again` and the adder, whose destructor adds `late`
+    EXPECT_EQ(deaths, 10);
+    EXPECT_TRUE(sawEmpty);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list.front(), late);
+    late->release();  // the vector's reference is what keeps it
+    EXPECT_EQ(deaths, 10);
+    list.clear();
+    EXPECT_EQ(deaths, 11);
+}
+
 }  // namespace
