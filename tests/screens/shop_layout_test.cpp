@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/Player.h"
+#include "core/Kit.h"
 #include "core/VisibleRect.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/sprites/Image.h"
@@ -64,6 +65,13 @@ TEST_F(ShopLayoutTest, EveryTabReadsInsideTheScreen) {
                 eng::Node* row = list->getItem(0);
                 for (const char* name : {"name", "buyBtn"}) EXPECT_TRUE(onScreen(findBelow(row, name)));
             } else {
+                // On a 3:2 screen the character panel's free-coin holder and its backing are hidden.
+                const bool wide = size.width != 960;
+                for (const char* name : {"freeCoin", "Image_4"}) {
+                    eng::Node* node = panel->getChildByName("panel")->getChildByName(name);
+                    ASSERT_NE(node, nullptr);
+                    EXPECT_EQ(node->isVisible(), wide) << name;
+                }
                 for (eng::Node* row : panel->getChildByName("panel")->getChildren()) {
                     if (eng::Node* button = row->getChildByName("upgradeBtn")) {
                         EXPECT_TRUE(onScreen(button));
@@ -77,6 +85,40 @@ TEST_F(ShopLayoutTest, EveryTabReadsInsideTheScreen) {
                 EXPECT_TRUE(onScreen(findBelow(shop->player->node, "body")));
             }
         }
+        TearDown();
+        SetUp();
+    }
+}
+
+// Every ratio's shifts: the balance bars move left by S, and the character panel left by its own shift,
+// with its backing and free-coin holder 20 further left on 16:10 screens.
+TEST_F(ShopLayoutTest, EachRatioMovesTheBarsAndTheCharacterPanelByItsAmounts) {
+    struct Case {
+        float width, height;
+        float ratio;
+        float extra;  // S less half the width missing from 1280, or -1 for S = 0
+        float panelShift, holderShift;
+    };
+    const Case cases[] = {{1280, 720, 1.777f, -1, 0, 0},
+                          {960, 640, 1.5f, 30, 0, 0},
+                          {1280, 768, 1.666f, 0, 20, 0},
+                          {1280, 800, 1.6f, 5, 25, -20},
+                          {1024, 768, 1.333f, -1, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.width)) + "x" + std::to_string(int(c.height)));
+        bootToMap([] {}, c.width, c.height);
+        ASSERT_FLOAT_EQ(Kit::getRatio(), c.ratio);
+        LayerShop* shop = openShop();
+        ASSERT_NE(shop, nullptr);
+        const float shift = c.extra < 0 ? 0 : (1280 - VisibleRect::getVisibleWidth()) * 0.5f + c.extra;
+        EXPECT_FLOAT_EQ(findBelow(shop, "bar_coin")->getPositionX(), 760 - shift);
+        EXPECT_FLOAT_EQ(findBelow(shop, "bar_dollar")->getPositionX(), 940 - shift);
+        eng::Node* panel = shop->characterPanel;
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FLOAT_EQ(panel->getPositionX(), -c.panelShift);
+        eng::Node* inner = panel->getChildByName("panel");
+        EXPECT_FLOAT_EQ(inner->getChildByName("Image_4")->getPositionX(), 350 + c.holderShift);
+        EXPECT_FLOAT_EQ(inner->getChildByName("freeCoin")->getPositionX(), 600 + c.holderShift);
         TearDown();
         SetUp();
     }
