@@ -90,9 +90,9 @@ TEST_F(ShopLayoutTest, EveryTabReadsInsideTheScreen) {
     }
 }
 
-// Every ratio's shifts: the balance bars move left by S, and the character panel left by its own shift,
-// with its backing and free-coin holder 20 further left on 16:10 screens.
-TEST_F(ShopLayoutTest, EachRatioMovesTheBarsAndTheCharacterPanelByItsAmounts) {
+// Every ratio's layout: the boards and tabs, the balance bars moved left by S, and the character panel left
+// by its own shift, with its backing and free-coin holder 20 further left on 16:10 screens.
+TEST_F(ShopLayoutTest, EachRatioPlacesTheBoardsTabsBarsAndCharacterPanel) {
     struct Case {
         float width, height;
         float ratio;
@@ -113,6 +113,25 @@ TEST_F(ShopLayoutTest, EachRatioMovesTheBarsAndTheCharacterPanelByItsAmounts) {
         const float shift = c.extra < 0 ? 0 : (1280 - VisibleRect::getVisibleWidth()) * 0.5f + c.extra;
         EXPECT_FLOAT_EQ(findBelow(shop, "bar_coin")->getPositionX(), 760 - shift);
         EXPECT_FLOAT_EQ(findBelow(shop, "bar_dollar")->getPositionX(), 940 - shift);
+        // The boards hang from the visible edges except on 4:3 screens; 3:2 screens move the tab buttons
+        // and 3:2 and 16:10 screens the side boards a little further.
+        eng::Node* board = findBelow(shop, "Board");
+        const bool aligned = c.ratio != 1.333f;
+        const float left = aligned ? board->convertToNodeSpace(VisibleRect::left()).x : -640;
+        const float right = aligned ? board->convertToNodeSpace(VisibleRect::right()).x - 80 : 580;
+        const bool narrow = c.ratio == 1.5f, sixteenTen = c.ratio == 1.6f;
+        EXPECT_FLOAT_EQ(board->getChildByName("topBoard")->getPositionX(), left);
+        EXPECT_FLOAT_EQ(board->getChildByName("leftBoard")->getPositionX(),
+                        left - (narrow || sixteenTen ? 20 : 0));
+        EXPECT_FLOAT_EQ(board->getChildByName("rightBoard")->getPositionX(),
+                        left - (narrow || sixteenTen ? 30 : 0));
+        EXPECT_FLOAT_EQ(board->getChildByName("closeBtn")->getPositionX(), right + (narrow ? 10 : 0));
+        const char* tabs[] = {"weaponBtn", "characterBtn", "coinBtn", "bootsBtn"};
+        const float tabMoves[] = {-40, -60, -80, -20};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(findBelow(board, tabs[i])->getPositionX(),
+                            120 + 140 * i + (narrow ? tabMoves[i] : 0))
+                << tabs[i];
         eng::Node* panel = shop->characterPanel;
         ASSERT_NE(panel, nullptr);
         EXPECT_FLOAT_EQ(panel->getPositionX(), -c.panelShift);
