@@ -103,6 +103,23 @@ TEST_F(RoadTest, TheRoadPlaysTheSameEveryTimeWithAPictureOfEveryScreen) {
     EXPECT_EQ(sheet.getHeight(), rows * 180 + (rows + 1) * 8);
 }
 
+// A screen that does not come ends the road before its step, with the reason, and that is no failure of a
+// battle: here a player past level 1 boots to the main menu, not to the story.
+TEST_F(RoadTest, AScreenThatDoesNotComeEndsTheRoadBeforeItsStep) {
+    earlierRun([] { SaveLoadData::saveTotalLevelComplete(1); });
+    std::vector<std::string> report;
+    RoadPlay road("", [&](const std::string& line) { report.push_back(line); });
+    playRoad(road);
+    EXPECT_TRUE(road.isOver());
+    EXPECT_FALSE(road.isCompleted());
+    EXPECT_FALSE(road.endedWrong());
+    EXPECT_EQ(road.stepsDone(), 0u);
+    ASSERT_FALSE(report.empty());
+    EXPECT_NE(report.back().find("road ends before the story: no LayerStory"), std::string::npos)
+        << report.back();
+    EXPECT_TRUE(road.pictures().empty()) << "no picture folder, no pictures";
+}
+
 // Every zombie type a sample level spawns has its designer file (a type without one is never spawned), and
 // every kill goal by type can be met: a repeating area of the type, or as many one-time areas as the goal.
 TEST_F(RoadTest, EveryLevelsZombiesCanSpawnAndItsKillGoalsCanBeMet) {
