@@ -4,11 +4,16 @@
 // of the global operator new over the measured frames. Goal: (near) zero allocations a frame.
 //
 // This program replaces the global operator new and delete with counting ones that call malloc and free;
-// no other program is affected. To find what allocates, run it under heaptrack and read the call sites with
-// the highest counts: the measured frames outnumber the boot.
+// no other program is affected. To find what allocates, set DEADHOLM_ALLOC_TRACE=N: the raw call stacks of
+// the first N allocations of each case's measured frames go to stderr (addresses as module(+offset), for
+// `addr2line -f -C -e <program> <offset>...`). heaptrack works too, the measured frames outnumbering the
+// boot.
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -23,16 +28,30 @@ namespace {
 
 std::atomic<long> g_allocations{0};
 std::atomic<long> g_bytes{0};
+std::atomic<int> g_tracesLeft{0};
+thread_local bool t_tracing = false;
 
-void* countedAlloc(std::size_t size) {
+void count(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     g_bytes.fetch_add(static_cast<long>(size), std::memory_order_relaxed);
+    if (g_tracesLeft.load(std::memory_order_relaxed) <= 0 || t_tracing) return;
+    t_tracing = true;
+    if (g_tracesLeft.fetch_sub(1) > 0) {
+        void* frames[32];
+        const int n = ::backtrace(frames, 32);
+        ::dprintf(STDERR_FILENO, "allocation of %zu bytes:\n", size);
+        ::backtrace_symbols_fd(frames, n, STDERR_FILENO);
+    }
+    t_tracing = false;
+}
+
+void* countedAlloc(std::size_t size) {
+    count(size);
     return std::malloc(size ? size : 1);
 }
 
 void* countedAlignedAlloc(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    g_bytes.fetch_add(static_cast<long>(size), std::memory_order_relaxed);
+    count(size);
     const std::size_t alignment = static_cast<std::size_t>(align);
     void* p = nullptr;
     return ::posix_memalign(&p, alignment < sizeof(void*) ? sizeof(void*) : alignment, size ? size : 1) == 0
@@ -135,18 +154,23 @@ public:
     void warmUp(std::size_t zombies) {
         for (int n = 0; n < 6000 && game()->zombies.size() < zombies; ++n) frame();
         for (int n = 0; n < kWarmUpFrames; ++n) frame();
+        void* frames[1];
+        ::backtrace(frames, 1);  // loads what backtrace needs before the measured frames
     }
     // Steps the measured frames; counters: allocations and bytes a frame, the mean number of zombies.
     void measure(benchmark::State& state) {
         double zombies = 0;
         long frames = 0;
+        const char* traces = std::getenv("DEADHOLM_ALLOC_TRACE");
         const long allocationsBefore = g_allocations.load();
         const long bytesBefore = g_bytes.load();
+        g_tracesLeft.store(traces ? std::atoi(traces) : 0);
         for (auto _ : state) {
             frame();
             zombies += static_cast<double>(game()->zombies.size());
             ++frames;
         }
+        g_tracesLeft.store(0);
         const double n = frames ? static_cast<double>(frames) : 1;
         state.counters["allocs_per_frame"] =
             static_cast<double>(g_allocations.load() - allocationsBefore) / n;

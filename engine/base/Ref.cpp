@@ -34,11 +34,17 @@ void AutoreleasePool::addObject(Ref* object) {
 }
 
 void AutoreleasePool::clear() {
-    // Releasing may destroy objects whose destructors autorelease more; keep going until empty.
+    // Releasing may destroy objects whose destructors autorelease more; keep going until empty. The
+    // storage of each batch goes back to the pool, so the next frame's objects fit without allocating.
+    std::vector<Ref*> batch;
     while (!_objects.empty()) {
-        std::vector<Ref*> batch;
+        batch.clear();
         batch.swap(_objects);
         for (Ref* object : batch) object->release();
+    }
+    if (batch.capacity() > _objects.capacity()) {
+        batch.clear();
+        _objects.swap(batch);
     }
 }
 

@@ -172,4 +172,25 @@ TEST(RefTest, AClearedVectorKeepsItsStorageAndWhatAReleaseAddsToIt) {
     EXPECT_EQ(deaths, 11);
 }
 
+// Objects autoreleased by destructors while the pool clears are released in the same clear, over several
+// rounds, and the pool is empty after it, ready for the next frame.
+TEST(RefTest, ThePoolReleasesWhatDestructorsAutoreleaseWhileItClears) {
+    struct Chain : Probe {
+        Chain(int* deaths, int more) : Probe(deaths), more(more) {}
+        ~Chain() override {
+            for (int i = 0; i < more; ++i) (new Chain(deaths, more - 1))->autorelease();
+        }
+        int more;
+    };
+    eng::AutoreleasePool* pool = eng::AutoreleasePool::getInstance();
+    pool->clear();
+    for (int round = 0; round < 3; ++round) {
+        int deaths = 0;
+        (new Chain(&deaths, 3))->autorelease();  // 1 + 3 + 3*2 + 3*2*1 objects in four rounds
+        pool->clear();
+        EXPECT_EQ(deaths, 16);
+        EXPECT_EQ(pool->size(), 0u);
+    }
+}
+
 }  // namespace
