@@ -5,30 +5,9 @@
 
 #include "core/ValueJsonStringVisitor.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/JsonDepth.h"
 
 namespace {
-
-// The deepest bracket nesting of the text, strings skipped; stops counting once past the limit.
-bool nestingWithin(const std::string& text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
 
 // Blanks stop growing past the parser's nesting limit, so hostile input cannot make the output quadratic.
 void indent(std::string& out, int depth) {
@@ -54,9 +33,7 @@ size_t copyLiteral(const std::string& text, size_t i, std::string& out) {
 }  // namespace
 
 bool JsonUtils::parseDocument(rapidjson::Document& document, const std::string& text) {
-    if (!nestingWithin(text, kMaxDepth)) return false;
-    document.Parse(text.c_str(), text.size());
-    return !document.HasParseError();
+    return eng::JsonDepth::parse(document, text) == eng::JsonDepth::Parse::Parsed;
 }
 
 std::string JsonUtils::toJsonString(const eng::ValueMap& map) {

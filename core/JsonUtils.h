@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "engine/io/JsonDepth.h"
 
 class JsonUtils {
 public:
     // Documents nested deeper than this are refused as malformed, so hostile input cannot exhaust the stack.
-    static constexpr int kMaxDepth = 512;
+    static constexpr int kMaxDepth = eng::JsonDepth::kMaxDepth;
 
     // Parses with the default (strict) rules; false on a syntax error or nesting beyond kMaxDepth.
     static bool parseDocument(rapidjson::Document& document, const std::string& text);

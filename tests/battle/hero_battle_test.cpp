@@ -13,14 +13,6 @@ using testsupport::CombatFixture;
 
 class HeroBattleTest : public CombatFixture {
 protected:
-    void startWith(const std::string& guns, const std::string& melees) {
-        Loadout loadout;
-        loadout.guns = guns;
-        loadout.melees = melees;
-        startBattle(4, loadout);
-        stopSpawner();
-        hero()->hp = hero()->maxHp = 1e6f;
-    }
     static std::vector<std::string> keys(const eng::Vector<Weapon*>& list) {
         std::vector<std::string> out;
         for (Weapon* weapon : list) out.push_back(weapon->key);
@@ -29,7 +21,7 @@ protected:
 };
 
 TEST_F(HeroBattleTest, TheBattleHeroCarriesTheSlotListsAndSkipsUnknownWeapons) {
-    startWith("0,colt,1,null,2,raygun,3,shotgun", "0,mace,1,spoon");
+    startArmed("0,colt,1,null,2,raygun,3,shotgun", "0,mace,1,spoon");
     EXPECT_EQ(keys(hero()->guns), (std::vector<std::string>{"colt", "shotgun"}));
     EXPECT_EQ(keys(hero()->melees), (std::vector<std::string>{"mace"}));
     ASSERT_NE(hero()->weapon, nullptr);
@@ -39,7 +31,7 @@ TEST_F(HeroBattleTest, TheBattleHeroCarriesTheSlotListsAndSkipsUnknownWeapons) {
 }
 
 TEST_F(HeroBattleTest, AColtFiresOnceATouchAndItsRecordHitsInTheFrameItIsMade) {
-    startWith("0,colt", "0,katana");
+    startArmed("0,colt", "0,katana");
     Enemy* zombie = placeZombie(1, heroX() + 250);
     ASSERT_NE(zombie, nullptr);
     zombie->hp = zombie->maxHp = 1e6f;

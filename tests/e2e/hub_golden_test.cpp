@@ -8,17 +8,7 @@
 
 namespace {
 
-class HubGolden : public golden::GoldenRun {
-protected:
-    static eng::Node* below(eng::Node* root, const std::string& name) {
-        if (!root) return nullptr;
-        if (root->getName() == name) return root;
-        for (eng::Node* child : root->getChildren()) {
-            if (eng::Node* found = below(child, name)) return found;
-        }
-        return nullptr;
-    }
-};
+class HubGolden : public golden::GoldenRun {};
 
 TEST_F(HubGolden, MenuToTheLevelMapAndItsUnlockConversation) {
     earlierRun([] {
@@ -33,7 +23,7 @@ TEST_F(HubGolden, MenuToTheLevelMapAndItsUnlockConversation) {
         auto* map = runningChild<LayerSelectLevel>();
         ASSERT_NE(map, nullptr);
         ASSERT_NE(map->conversation, nullptr);
-        eng::Node* reward = below(below(map->conversation, "boardButton"), "button");
+        eng::Node* reward = findBelow(findBelow(map->conversation, "boardButton"), "button");
         ASSERT_NE(reward, nullptr);
         driver.tapAt(eng::TestDriver::worldCentre(reward));
         ASSERT_TRUE(driver.tap("LayerSelectLevel/hud_select_level/settingBtn"));

@@ -9,16 +9,8 @@ namespace {
 
 class LoadoutGolden : public golden::GoldenRun {
 protected:
-    static eng::Node* below(eng::Node* root, const std::string& name) {
-        if (!root) return nullptr;
-        if (root->getName() == name) return root;
-        for (eng::Node* child : root->getChildren()) {
-            if (eng::Node* found = below(child, name)) return found;
-        }
-        return nullptr;
-    }
     void tapBelow(eng::Node* root, const std::string& name) {
-        eng::Node* node = below(root, name);
+        eng::Node* node = findBelow(root, name);
         ASSERT_NE(node, nullptr) << name;
         driver.tapAt(eng::TestDriver::worldCentre(node));
     }
@@ -39,7 +31,7 @@ TEST_F(LoadoutGolden, BriefingOfLevel3ToTheBattleWithABoostAndBullets) {
         ASSERT_TRUE(driver.tap(board + "bootsBoard/bgitem1"));
         eng::Node* picker = runningScene()->getChildByName("LayerSelectBoost");
         ASSERT_NE(picker, nullptr);
-        tapBelow(below(picker, "item"), "buyBtn");
+        tapBelow(findBelow(picker, "item"), "buyBtn");
         tapBelow(picker, "item");
         ASSERT_TRUE(driver.tap(board + "bulletBoard/image"));
         frames(21);

@@ -11,21 +11,12 @@ namespace {
 
 class ShopGolden : public golden::GoldenRun {
 protected:
-    static eng::Node* below(eng::Node* root, const std::string& name) {
-        if (!root) return nullptr;
-        if (root->getName() == name) return root;
-        for (eng::Node* child : root->getChildren()) {
-            if (eng::Node* found = below(child, name)) return found;
-        }
-        return nullptr;
-    }
-
     // Taps the buy button of the boots row at that index, scrolled into view.
     void buyBoots(LayerShop* shop, long index) {
-        auto* list = dynamic_cast<eng::ui::ListView*>(below(shop->bootsPanel, "list"));
+        auto* list = dynamic_cast<eng::ui::ListView*>(findBelow(shop->bootsPanel, "list"));
         ASSERT_NE(list, nullptr);
         list->jumpToItem(index, eng::Vec2(0, 1), eng::Vec2(0, 1));
-        driver.tapAt(eng::TestDriver::worldCentre(below(list->getItem(index), "buyBtn")));
+        driver.tapAt(eng::TestDriver::worldCentre(findBelow(list->getItem(index), "buyBtn")));
     }
 };
 

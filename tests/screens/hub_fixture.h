@@ -67,16 +67,6 @@ protected:
         return count;
     }
 
-    // The first node of the name anywhere below the root (the root itself included).
-    static eng::Node* findBelow(eng::Node* root, const std::string& name) {
-        if (!root) return nullptr;
-        if (root->getName() == name) return root;
-        for (eng::Node* child : root->getChildren()) {
-            if (eng::Node* found = findBelow(child, name)) return found;
-        }
-        return nullptr;
-    }
-
     static std::string textAt(const std::string& path) {
         auto* text = dynamic_cast<eng::ui::Text*>(eng::TestDriver::findNode(path));
         return text ? text->getString() : "<no text at " + path + ">";

@@ -110,6 +110,16 @@ protected:
         return nullptr;
     }
 
+    // The first node of the name anywhere below the root (the root itself included), or nullptr.
+    static eng::Node* findBelow(eng::Node* root, const std::string& name) {
+        if (!root) return nullptr;
+        if (root->getName() == name) return root;
+        for (eng::Node* child : root->getChildren()) {
+            if (eng::Node* found = findBelow(child, name)) return found;
+        }
+        return nullptr;
+    }
+
     // Steps until the running scene is another one than at the call; the number of frames, or -1.
     int framesUntilSceneChange(int limit) {
         eng::Scene* before = runningScene();
