@@ -100,11 +100,7 @@ protected:
     }
 
     // How often the file was played since the last clearCalls.
-    static int plays(const std::string& file) {
-        int n = 0;
-        for (const auto& call : eng::AudioEngine::getCalls()) n += call.op == "play2d" && call.file == file;
-        return n;
-    }
+    static int plays(const std::string& file) { return playCount(file); }
 
     // The saved progress as a new process reads it back from the save file.
     void reloadFromFile() {

@@ -94,13 +94,7 @@ protected:
     }
 
     // How many times the file was asked to play since the last clearCalls.
-    static int plays(const std::string& file) {
-        int n = 0;
-        for (const auto& call : eng::AudioEngine::getCalls()) {
-            if (call.op == "play2d" && call.file == file) ++n;
-        }
-        return n;
-    }
+    static int plays(const std::string& file) { return playCount(file); }
 
     std::size_t records() const { return game->playerHits.size(); }
     float heroX() const { return hero->node->getPositionX(); }

@@ -60,12 +60,7 @@ protected:
     }
 
     // How many times the file was played so far.
-    static int plays(const std::string& file) {
-        int count = 0;
-        for (const auto& call : eng::AudioEngine::getCalls())
-            count += call.op == "play2d" && call.file == file;
-        return count;
-    }
+    static int plays(const std::string& file) { return playCount(file); }
 
     static std::string textAt(const std::string& path) {
         auto* text = dynamic_cast<eng::ui::Text*>(eng::TestDriver::findNode(path));

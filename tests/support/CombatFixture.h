@@ -96,13 +96,7 @@ protected:
     }
 
     // How many times the file was played since the battle started.
-    static int plays(const std::string& file) {
-        int n = 0;
-        for (const auto& call : eng::AudioEngine::getCalls()) {
-            if (call.op == "play2d" && call.file == file) ++n;
-        }
-        return n;
-    }
+    static int plays(const std::string& file) { return playCount(file); }
 
     LayerGamePlay* layer = nullptr;  // held by the running scene
 };

@@ -14,6 +14,7 @@
 #include "core/ProcessState.h"
 #include "core/SaveLoadData.h"
 #include "core/SaveXml.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Director.h"
@@ -118,6 +119,13 @@ protected:
             if (eng::Node* found = findBelow(child, name)) return found;
         }
         return nullptr;
+    }
+
+    // How many times the file was asked to play since the audio engine's calls were last cleared.
+    static int playCount(const std::string& file) {
+        int n = 0;
+        for (const auto& call : eng::AudioEngine::getCalls()) n += call.op == "play2d" && call.file == file;
+        return n;
     }
 
     // Steps until the running scene is another one than at the call; the number of frames, or -1.
