@@ -327,7 +327,9 @@ TEST_F(SoundTest, NumberedNamesAreBuiltInOneBufferAndPlay) {
     for (const Case& c : cases) {
         const std::string& name = sound->numberedFile(c.stem, c.number, c.suffix);
         EXPECT_EQ(name, c.name);
-        if (buffer) EXPECT_EQ(&name, buffer);
+        if (buffer) {
+            EXPECT_EQ(&name, buffer);
+        }
         buffer = &name;
     }
     EXPECT_EQ(sound->numberedFile("sfx/sound_", 7), "sfx/sound_7.mp3");

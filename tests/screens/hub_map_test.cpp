@@ -292,8 +292,9 @@ TEST_F(HubMapTest, BackKeyClosesOneOverlayAtATimeInChainOrder) {
         driver.keyTap(eng::EventKeyboard::KeyCode::KEY_BACK);
         frames(40);  // the pop-ups that close with their "out" clip
         EXPECT_EQ(scene->getChildByName(name), nullptr);
-        if (std::string(name) == "LayerQuestion")
+        if (std::string(name) == "LayerQuestion") {
             EXPECT_TRUE(scene->getChildByName("LayerSetting")->isVisible());
+        }
     }
     EXPECT_EQ(runningScene(), scene);
     driver.keyTap(eng::EventKeyboard::KeyCode::KEY_BACK);

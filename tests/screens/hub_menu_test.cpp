@@ -134,7 +134,9 @@ TEST_F(HubMenuTest, PlayOpensTheUnseenStoryOnceElseTheLevelMap) {
         frames(30);
         EXPECT_EQ(runningScene()->getChildByName("LayerStory") != nullptr, c.story);
         EXPECT_EQ(runningScene()->getChildByName("LayerSelectLevel") != nullptr, !c.story);
-        if (c.flag) EXPECT_TRUE(SaveLoadData::loadBool(c.flag, false));
+        if (c.flag) {
+            EXPECT_TRUE(SaveLoadData::loadBool(c.flag, false));
+        }
         if (c.story && c.levels > 0) {
             // Seen now: the next menu's play goes to the level map. (The opening story instead moves the
             // version of level 0 on to its second part.)

@@ -75,7 +75,9 @@ TEST_F(LoadoutWalkTest, Level3sBoardListsItsMissionsWithTheStarsWonAndItsRecomme
         EXPECT_EQ(textOf(rows[i], "missionText"), expected[i].text);
         EXPECT_EQ(rows[i]->getChildByName("star_on")->isVisible(), expected[i].star);
         EXPECT_EQ(rows[i]->getChildByName("star_off")->isVisible(), !expected[i].star);
-        if (i > 0) EXPECT_FLOAT_EQ(rows[i - 1]->getPositionY() - rows[i]->getPositionY(), 90.0f);
+        if (i > 0) {
+            EXPECT_FLOAT_EQ(rows[i - 1]->getPositionY() - rows[i]->getPositionY(), 90.0f);
+        }
     }
 
     auto* list = dynamic_cast<eng::ui::ListView*>(findBelow(briefing->recommendBoard, "list"));

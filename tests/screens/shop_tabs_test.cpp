@@ -124,7 +124,7 @@ TEST_F(ShopTabsTest, CoinBarShowsTheStoredTabFirstThenTheCoinTabWithoutStoringIt
 
 TEST_F(ShopTabsTest, CloseWritesTheSaveFileTheBackKeyDoesNot) {
     bootToMap();
-    LayerShop* shop = openShop();
+    ASSERT_NE(openShop(), nullptr);
     ASSERT_TRUE(driver.tap(std::string(kTop) + "coinBtn"));
     SaveLoadData::saveTotalCoin(777);
     driver.keyTap(eng::EventKeyboard::KeyCode::KEY_BACK);
@@ -134,7 +134,7 @@ TEST_F(ShopTabsTest, CloseWritesTheSaveFileTheBackKeyDoesNot) {
     EXPECT_EQ(SaveLoadData::loadCurrentShop(0), 0) << "the back key writes nothing";
     newProcess();
     bootToMap();
-    shop = openShop();
+    ASSERT_NE(openShop(), nullptr);
     ASSERT_TRUE(driver.tap(std::string(kTop) + "coinBtn"));
     SaveLoadData::saveTotalCoin(777);
     int clicks = plays("sfx/sound_click.mp3");

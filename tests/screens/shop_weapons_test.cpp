@@ -83,10 +83,14 @@ TEST_F(ShopWeaponsTest, UnlockBuyAndUpgradeToMaxWithTheLabelsFollowing) {
         EXPECT_EQ(textIn(row, "btnTxt"), look.button);
         EXPECT_EQ(textIn(row, "price"), look.price);
         EXPECT_EQ(visibleIn(row, "Image_1"), *look.icon != '\0');
-        if (*look.icon) EXPECT_EQ(iconIn(row), look.icon);
+        if (*look.icon) {
+            EXPECT_EQ(iconIn(row), look.icon);
+        }
         EXPECT_EQ(visibleIn(row, "damgeUpgrade"), *look.gain != '\0');
         EXPECT_EQ(visibleIn(row, "upgrade_text"), *look.gain != '\0');
-        if (*look.gain) EXPECT_EQ(textIn(row, "damgeUpgrade"), look.gain);
+        if (*look.gain) {
+            EXPECT_EQ(textIn(row, "damgeUpgrade"), look.gain);
+        }
         EXPECT_EQ(textIn(row, "damgeDefault"), look.damage);
         EXPECT_FLOAT_EQ(percentIn(row, "stateBar"), look.bar);
         EXPECT_EQ(SaveLoadData::loadTotalMoney(0), look.money);
@@ -280,7 +284,9 @@ TEST_F(ShopWeaponsTest, SpeedStepsShowTenfoldValuesAndGainsUpToMax) {
         if (&look != &looks[0]) tapInRow(buttonIn(row, "upgradeBtn"));
         EXPECT_EQ(textIn(row, "damgeDefault"), look.value);
         EXPECT_EQ(visibleIn(row, "damgeUpgrade"), *look.gain != '\0');
-        if (*look.gain) EXPECT_EQ(textIn(row, "damgeUpgrade"), look.gain);
+        if (*look.gain) {
+            EXPECT_EQ(textIn(row, "damgeUpgrade"), look.gain);
+        }
         EXPECT_EQ(textIn(row, "coinValue"), look.price);
         EXPECT_EQ(textIn(row, "note_1"), look.note);
         EXPECT_FLOAT_EQ(percentIn(row, "stateBar"), look.bar);
