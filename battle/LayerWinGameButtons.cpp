@@ -28,7 +28,6 @@
 namespace {
 
 const char* const kShareLayout = "cos/fb_share_image.csb";
-const char* const kAlertLayout = "cos/node_alert.csb";
 // The share picture's numbers stand behind their printed captions.
 const char* const kSharePadding = "                 ";
 
@@ -156,26 +155,5 @@ void LayerWinGame::alert(const std::string& text) {
 }
 
 void LayerWinGame::showAlertNow(const std::string& text) {
-    eng::Node* box = getChildByName("alertNode");
-    if (!box) {
-        box = eng::DesignerLoader::createNode(kAlertLayout);
-        if (!box) return;
-        addChild(box, 10, "alertNode");
-    }
-    box->setPosition(VisibleRect::center());
-    eng::Node* panel = box->getChildByName("panel");
-    auto* label = panel ? dynamic_cast<eng::ui::Text*>(panel->getChildByName("lbText")) : nullptr;
-    if (label) {
-        label->setString(text);
-        const eng::Size& size = label->getContentSize();
-        panel->setContentSize(eng::Size(size.width + 100, size.height + 30));
-        label->setPosition(eng::Vec2((size.width + 100) / 2, (size.height + 30) / 2));
-    }
-    if (eng::Timeline* clips = eng::DesignerLoader::createTimeline(kAlertLayout)) {
-        // One timeline on the box: the one of an earlier alert stops.
-        if (auto* earlier = OverlayKit::timelineOf(box)) box->stopAction(earlier);
-        box->setUserObject(clips);
-        box->runAction(clips);
-        OverlayKit::playOnce(clips, "in");
-    }
+    OverlayKit::showAlert(this, text);
 }

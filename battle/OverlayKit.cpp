@@ -4,6 +4,8 @@
 #include "battle/LayerGamePlay.h"
 #include "battle/Level.h"
 #include "core/Sound.h"
+#include "core/VisibleRect.h"
+#include "engine/designer/DesignerLoader.h"
 #include "engine/designer/Timeline.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Node.h"
@@ -87,4 +89,31 @@ bool OverlayKit::leaveBattle(eng::ui::TouchEventType type, bool& leaving,
     openNext();
     RkAdsManager::getInstance()->showInterstitial(nullptr);
     return true;
+}
+
+void OverlayKit::showAlert(eng::Node* parent, const std::string& text) {
+    static const char* const kAlertLayout = "cos/node_alert.csb";
+    if (!parent) return;
+    eng::Node* box = parent->getChildByName("alertNode");
+    if (!box) {
+        box = eng::DesignerLoader::createNode(kAlertLayout);
+        if (!box) return;
+        parent->addChild(box, 10, "alertNode");
+    }
+    box->setPosition(VisibleRect::center());
+    eng::Node* panel = box->getChildByName("panel");
+    auto* label = panel ? dynamic_cast<eng::ui::Text*>(panel->getChildByName("lbText")) : nullptr;
+    if (label) {
+        label->setString(text);
+        const eng::Size& size = label->getContentSize();
+        panel->setContentSize(eng::Size(size.width + 100, size.height + 30));
+        label->setPosition(eng::Vec2((size.width + 100) / 2, (size.height + 30) / 2));
+    }
+    if (eng::Timeline* clips = eng::DesignerLoader::createTimeline(kAlertLayout)) {
+        // One timeline on the box: the one of an earlier alert stops.
+        if (auto* earlier = timelineOf(box)) box->stopAction(earlier);
+        box->setUserObject(clips);
+        box->runAction(clips);
+        playOnce(clips, "in");
+    }
 }

@@ -23,6 +23,9 @@ public:
     static float playOnce(eng::Timeline* timeline, const std::string& clip);
     // The timeline a node from the node cache carries as its user object, or none.
     static eng::Timeline* timelineOf(eng::Node* node);
+    // The alert box "cos/node_alert.csb" under the parent (child "alertNode" at z 10, made on first use and
+    // reused), centred, its panel sized to the text, playing "in" on a fresh timeline.
+    static void showAlert(eng::Node* parent, const std::string& text);
     // Sets the text of the named direct child when it is a text widget.
     static void setText(eng::Node* parent, const std::string& child, const std::string& text);
     // "%d" of the value.

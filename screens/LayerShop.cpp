@@ -24,7 +24,6 @@
 namespace {
 
 const char* const kShopFile = "layer_shop.csb";
-const char* const kAlertFile = "cos/node_alert.csb";
 
 // Moves the named child of the parent along x by dx.
 void shiftX(eng::Node* parent, const std::string& path, float dx) {
@@ -329,26 +328,5 @@ void LayerShop::alert(const std::string& text) {
 }
 
 void LayerShop::showShopAlert() {
-    eng::Node* box = getChildByName("alertNode");
-    if (!box) {
-        box = eng::DesignerLoader::createNode(kAlertFile);
-        if (!box) return;
-        addChild(box, 10, "alertNode");
-    }
-    box->setPosition(VisibleRect::center());
-    eng::Node* panel = box->getChildByName("panel");
-    auto* label = panel ? dynamic_cast<eng::ui::Text*>(panel->getChildByName("lbText")) : nullptr;
-    if (label) {
-        label->setString(alertText);
-        const eng::Size& size = label->getContentSize();
-        panel->setContentSize(eng::Size(size.width + 100, size.height + 30));
-        label->setPosition(eng::Vec2((size.width + 100) / 2, (size.height + 30) / 2));
-    }
-    if (eng::Timeline* clips = eng::DesignerLoader::createTimeline(kAlertFile)) {
-        // One timeline runs on the box: an earlier alert's stops.
-        if (auto* earlier = OverlayKit::timelineOf(box)) box->stopAction(earlier);
-        box->setUserObject(clips);
-        box->runAction(clips);
-        OverlayKit::playOnce(clips, "in");
-    }
+    OverlayKit::showAlert(this, alertText);
 }
