@@ -111,3 +111,9 @@ bool shareOfHit(const MBullet& record, const eng::Rect& body, float hitX, float 
     share.direction = body.getMidX() < fromX ? -1 : 1;
     return true;
 }
+
+bool delayRunsOut(float& delay) {
+    if (delay < 0) return false;
+    delay -= 1.0f / 60.0f;
+    return delay < 0;
+}

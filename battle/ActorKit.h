@@ -57,6 +57,10 @@ bool stepTimedClip(float& timer, eng::Node* node, bool knockedBack, float& knock
 // One frame of walking: x - speed facing left (x scale > 0), else x + speed.
 void stepWalk(eng::Node* node, float speed);
 
+// A pending delay, steps down by one frame (1/60 s) while it is not negative; true in the frame it falls
+// below 0, the moment the delayed strike lands. A negative delay is idle.
+bool delayRunsOut(float& delay);
+
 // A strike of an attacker into the battle's list of attackers' records: direction 1 when the node faces
 // left (x scale > 0), else 2; no knock-back, no life, weapon kind 0.
 void addStrikeRecord(MainGame* game, eng::Node* attacker, const eng::Rect& rect, float damageMin,

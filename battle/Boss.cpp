@@ -160,16 +160,12 @@ void Boss::skill() {
 }
 
 void Boss::addBullet() {
-    if (attackDelay < 0) return;
-    attackDelay -= kFrame;
-    if (attackDelay >= 0) return;
+    if (!delayRunsOut(attackDelay)) return;
     addStrikeRecord(game, node, boundingBoxAttack(), damageMin, damageMax, 0);
 }
 
 void Boss::addSkill() {
-    if (skillDelay < 0) return;
-    skillDelay -= kFrame;
-    if (skillDelay >= 0) return;
+    if (!delayRunsOut(skillDelay)) return;
     if (type == 2) {
         const eng::Rect box = boundingBoxSkill();
         const float value = static_cast<float>(skillValue);

@@ -190,9 +190,7 @@ void Enemy::update() {
 }
 
 void Enemy::addBullet() {
-    if (attackDelay < 0) return;
-    attackDelay -= kFrame;
-    if (attackDelay >= 0) return;
+    if (!delayRunsOut(attackDelay)) return;
     addStrikeRecord(game, node, boundingBoxAttack(), damageMin, damageMax, 0);
 }
 
