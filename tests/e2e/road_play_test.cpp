@@ -18,9 +18,6 @@
 
 namespace {
 
-// How far the road gets with the screens there are: the steps it passes before it ends.
-const std::size_t kStepsReached = 31;
-
 class RoadTest : public golden::GoldenRun {
 protected:
     // Starts the game and plays the road to its end (or the end of its longest wait).
@@ -56,9 +53,9 @@ TEST_F(RoadTest, TheRoadPlaysTheSameEveryTimeWithAPictureOfEveryScreen) {
     expectGolden("road", [&] { playRoad(road); });
 
     ASSERT_TRUE(road.isOver()) << "the road did not end";
-    EXPECT_GE(road.stepsDone(), kStepsReached) << report.back();
-    EXPECT_TRUE(road.isCompleted() || has(report, "road ends before")) << report.back();
-    EXPECT_FALSE(has(report, "road ends at")) << "a battle ended the wrong way: " << report.back();
+    EXPECT_TRUE(road.isCompleted()) << report.back();
+    EXPECT_FALSE(road.endedWrong()) << report.back();
+    EXPECT_NE(report.back().find("road: done; saved: "), std::string::npos) << report.back();
 
     // One summary of the saved progress at each battle's end: level 1 won, level 2 lost, then won (with
     // the reward video on top).
