@@ -53,8 +53,9 @@ def files(d):
         d.btn("btn_spin", title="Spin", position=[0, -250]),
         *[d.N("slot%d" % i, position=[-170 + 170 * (i - 1), 20]) for i in (1, 2, 3)],
         d.N("layer")))),
-        d.timeline([("in", 0, 20), ("out", 20, 40), ("play", 40, 70), ("done", 70, 90)], [
-            d.track("Board", "position", [(0, [0, -d.H]), (20, [0, 0]), (40, [0, -d.H])])]))
+        d.timeline([("in", 0, 20), ("out", 20, 40), ("play", 41, 70), ("done", 70, 90)], [
+            d.track("Board", "position", [(0, [0, -d.H]), (20, [0, 0]), (40, [0, -d.H]), (41, [0, 0]),
+                                          (90, [0, 0])])]))
 
     # The win pop-up: the symbol won and an OK button; frames 0-20 open it, 30-50 close it.
     d.define("cos/layer_spin_win.csb", d.N("layer_spin_win", d.backdrop(120), d.N(
