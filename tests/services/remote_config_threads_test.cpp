@@ -83,6 +83,10 @@ TEST_F(RemoteConfigTest, TheCompletionAndTheImageDownloadsItStartsRunOnTheMainTh
                    uploadUrl("missing.png") + R"(","moreicon_2":""}]})");
     fetch();
     EXPECT_EQ(RkGame::getInstance()->numberShowInters, 3);
+    // The image download may start a frame after the reply's completion: let a few more frames settle.
+    for (int round = 0; round < 20 && !hostLogHas("e:error buffer: HTTP status 404"); ++round) {
+        ASSERT_TRUE(settle());
+    }
     EXPECT_TRUE(hostLogHas("e:error buffer: HTTP status 404")) << "the image completion ran too";
     std::lock_guard<std::mutex> lock(mutex);
     ASSERT_FALSE(loggedFrom.empty());
