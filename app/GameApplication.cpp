@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/GameRunner.h"
-#include "core/AppDelegate.h"
+#include "game/AppDelegate.h"
 #include "host/SimulatedHost.h"
 
 namespace {

@@ -5,10 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "battle/AutoPlayer.h"
 #include "battle/LayerGamePlay.h"
 #include "battle/Level.h"
-#include "core/LayerWelcome.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Clock.h"
@@ -18,6 +16,8 @@
 #include "engine/testing/SceneDescription.h"
 #include "engine/testing/TestDriver.h"
 #include "host/HostScript.h"
+#include "players/AutoPlayer.h"
+#include "screens/LayerWelcome.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "app/GameRunner.h"
-#include "app/RoadPlay.h"
 #include "engine/platform/Director.h"
+#include "players/RoadPlay.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The runner's --play road: the scripted road (app/RoadPlay.h) played after every frame of the run.
+// The runner's --play road: the scripted road (players/RoadPlay.h) played after every frame of the run.
 #pragma once
 
 #include "app/RunnerOptions.h"

@@ -25,11 +25,11 @@ struct RunnerOptions {
     bool hasClock = false;
     double clockEpoch = 0;
     std::string hostScript;
-    // A scripted player plays every battle (battle/AutoPlayer.h) and the result is reported.
+    // A scripted player plays every battle (players/AutoPlayer.h) and the result is reported.
     bool autoplay = false;
     // Straight into the battle of this level once the boot is done (0: the boot's own next screen).
     int level = 0;
-    // A scripted road through the game ("road", app/RoadPlay.h), and the folder for its pictures.
+    // A scripted road through the game ("road", players/RoadPlay.h), and the folder for its pictures.
     std::string play;
     std::string shotsDir;
     bool framesGiven = false;  // --frames was given (else a road runs to its end)

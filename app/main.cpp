@@ -8,8 +8,8 @@
 #include "app/RoadRun.h"
 #include "app/RunnerOptions.h"
 #include "app/Shots.h"
-#include "core/ProcessState.h"
 #include "engine/platform/Director.h"
+#include "game/ProcessState.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

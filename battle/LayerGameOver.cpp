@@ -2,12 +2,13 @@
 #include "battle/LayerGameOver.h"
 
 #include "battle/Hud.h"
+#include "battle/LayerGamePlay.h"
 #include "battle/Level.h"
 #include "battle/Missions.h"
-#include "battle/OverlayKit.h"
 #include "core/DataRecommend.h"
 #include "core/Factory.h"
 #include "core/MyData.h"
+#include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "core/Sound.h"
 #include "core/VisibleRect.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "screens/LayerAchievement.h"
+#include "screens/LayerSelectLevel.h"
 #include "services/AnalyticsManager.h"
 #include "services/RkAdsManager.h"
 
@@ -118,9 +120,11 @@ void LayerGameOver::loadRecommend(Level* level) {
 
 void LayerGameOver::replayBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
     const int level = hud ? hud->levelId : 1;
-    OverlayKit::leaveBattle(type, leaving, [level] { OverlayKit::replayLevel(level); });
+    OverlayKit::leaveBattle(type, leaving, [level] { LayerGamePlay::replayLevel(level); });
 }
 
 void LayerGameOver::menuBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
-    OverlayKit::leaveBattle(type, leaving, [] { OverlayKit::openLevelMap(); });
+    OverlayKit::leaveBattle(type, leaving, [] {
+        if (LayerSelectLevel* map = LayerSelectLevel::create()) map->replaceScene();
+    });
 }

@@ -111,6 +111,13 @@ void LayerGamePlay::replaceS() {
     if (LayerGamePlay* layer = LayerGamePlay::create()) layer->replaceScene();
 }
 
+void LayerGamePlay::replayLevel(int levelId) {
+    LayerGamePlay* battle = LayerGamePlay::create();
+    if (!battle) return;
+    battle->newGame(Level::create(levelId), true);
+    battle->replaceScene();
+}
+
 bool LayerGamePlay::have() {
     return current() != nullptr;
 }

@@ -33,6 +33,9 @@ public:
     void replaceScene();
     // The same with a new layer; nothing in the game calls it.
     static void replaceS();
+    // A new battle of the level built as a replay (newGame(Level::create(levelId), true)), replacing the
+    // running scene: the replay of the end screens and the dialog's restart.
+    static void replayLevel(int levelId);
     // True when the running scene has a child "LayerGamePlay".
     static bool have();
     // The battle layer of the running scene, or none.

@@ -3,8 +3,8 @@
 
 #include "battle/Level.h"
 #include "battle/Missions.h"
-#include "battle/OverlayKit.h"
 #include "core/Factory.h"
+#include "core/OverlayKit.h"
 #include "core/VisibleRect.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"

@@ -7,7 +7,7 @@
 #include "battle/Level.h"
 #include "battle/MainGame.h"
 #include "battle/Missions.h"
-#include "battle/OverlayKit.h"
+#include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "core/Sound.h"
 #include "core/VisibleRect.h"

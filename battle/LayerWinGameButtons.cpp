@@ -2,11 +2,12 @@
 #include <string>
 
 #include "battle/Hud.h"
+#include "battle/LayerGamePlay.h"
 #include "battle/LayerWinGame.h"
 #include "battle/Level.h"
 #include "battle/MainGame.h"
-#include "battle/OverlayKit.h"
 #include "core/MyData.h"
+#include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "core/VisibleRect.h"
 #include "engine/actions/CallFunc.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/WeakNodePtr.h"
 #include "engine/ui/Text.h"
 #include "screens/LayerMenu.h"
+#include "screens/LayerSelectLevel.h"
 #include "screens/LayerStory.h"
 #include "services/RkAdsManager.h"
 #include "services/RkFacebook.h"
@@ -39,7 +41,7 @@ bool isEnd(eng::ui::TouchEventType type) {
 
 void LayerWinGame::replayBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
     const int level = game && game->hud ? game->hud->levelId : 1;
-    OverlayKit::leaveBattle(type, leaving, [level] { OverlayKit::replayLevel(level); });
+    OverlayKit::leaveBattle(type, leaving, [level] { LayerGamePlay::replayLevel(level); });
 }
 
 void LayerWinGame::menuBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
@@ -56,7 +58,7 @@ void LayerWinGame::openStoryOrLevelMap() {
         SaveLoadData::saveBool(seenKey, true);
         if (LayerStory* story = LayerStory::create()) story->replaceScene();
     } else {
-        OverlayKit::openLevelMap();
+        if (LayerSelectLevel* map = LayerSelectLevel::create()) map->replaceScene();
     }
 }
 

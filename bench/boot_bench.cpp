@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <string>
 
-#include "core/AppDelegate.h"
-#include "core/ProcessState.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Director.h"
 #include "engine/testing/TestDriver.h"
+#include "game/AppDelegate.h"
+#include "game/ProcessState.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The game's typical road (app/RoadPlay.h) played headless from an empty writable folder, start-up to the
+// The game's typical road (players/RoadPlay.h) played headless from an empty writable folder, start-up to the
 // road's end, without pictures. Counters: frames (of the last road), fps (frames per second of wall time),
 // times_real_time (fps over the game's 60; the goal is over 200), steps (of the road reached) and
 // peak_rss_mb (the process's peak resident memory so far; the goal is under 64 MB).
@@ -10,14 +10,14 @@
 #include <filesystem>
 #include <string>
 
-#include "app/RoadPlay.h"
-#include "core/AppDelegate.h"
-#include "core/ProcessState.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Director.h"
 #include "engine/testing/TestDriver.h"
+#include "game/AppDelegate.h"
+#include "game/ProcessState.h"
 #include "host/SimulatedHost.h"
+#include "players/RoadPlay.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A static panel of the hub.
 #include "screens/HubPanel.h"
 
-#include "battle/OverlayKit.h"
+#include "core/OverlayKit.h"
 #include "engine/designer/DesignerLoader.h"
 #include "screens/HubOverlay.h"
 

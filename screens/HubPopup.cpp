@@ -1,7 +1,7 @@
 // An overlay layer of the hub.
 #include "screens/HubPopup.h"
 
-#include "battle/OverlayKit.h"
+#include "core/OverlayKit.h"
 #include "screens/HubOverlay.h"
 
 void HubPopup::onEnter() {

@@ -3,11 +3,11 @@
 
 #include <cstdio>
 
-#include "battle/OverlayKit.h"
 #include "core/DataAchievement.h"
 #include "core/DataTodayTask.h"
 #include "core/Factory.h"
 #include "core/MyData.h"
+#include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "core/Sound.h"
 #include "core/VisibleRect.h"

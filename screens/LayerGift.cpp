@@ -3,9 +3,9 @@
 
 #include <new>
 
-#include "battle/OverlayKit.h"
 #include "core/Factory.h"
 #include "core/MyData.h"
+#include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "core/TextConvert.h"
 #include "engine/scene/Creation.h"

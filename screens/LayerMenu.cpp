@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/OverlayKit.h"
 #include "core/Factory.h"
 #include "core/MyData.h"
+#include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "core/Sound.h"
 #include "core/TextConvert.h"

@@ -6,13 +6,13 @@
 #include "battle/LayerGamePlay.h"
 #include "battle/Level.h"
 #include "battle/Missions.h"
-#include "battle/OverlayKit.h"
 #include "core/DataBoots.h"
 #include "core/DataRecommend.h"
 #include "core/DataWeaponUpgrade.h"
 #include "core/Factory.h"
 #include "core/Kit.h"
 #include "core/MyData.h"
+#include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "core/TextConvert.h"
 #include "engine/designer/DesignerLoader.h"
@@ -324,7 +324,7 @@ void LayerMissionInfo::closeBtnCallBack(eng::Ref*, eng::ui::TouchEventType type)
     if (inBattle) {
         // The battle under it must not run on while the scene is being replaced.
         OverlayKit::stopBattle();
-        OverlayKit::openLevelMap();
+        if (LayerSelectLevel* map = LayerSelectLevel::create()) map->replaceScene();
         return;
     }
     removeThis();

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "battle/OverlayKit.h"
+#include "core/OverlayKit.h"
 #include "engine/scene/Creation.h"
 
 LayerMoreGame* LayerMoreGame::create() {

@@ -3,10 +3,10 @@
 
 #include <new>
 
-#include "battle/OverlayKit.h"
 #include "core/DataCoinDefault.h"
 #include "core/Factory.h"
 #include "core/MyData.h"
+#include "core/OverlayKit.h"
 #include "core/TextConvert.h"
 #include "engine/designer/Timeline.h"
 #include "engine/scene/Creation.h"

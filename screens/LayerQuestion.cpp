@@ -1,10 +1,10 @@
 // The confirmation dialog.
 #include "screens/LayerQuestion.h"
 
+#include "battle/LayerGamePlay.h"
 #include "battle/LayerPause.h"
-#include "battle/OverlayKit.h"
 #include "core/Factory.h"
-#include "core/LayerWelcome.h"
+#include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "core/VisibleRect.h"
 #include "engine/actions/CallFunc.h"
@@ -15,6 +15,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "screens/LayerSelectLevel.h"
+#include "screens/LayerWelcome.h"
 
 LayerQuestion* LayerQuestion::create() {
     return eng::finishCreation(new (std::nothrow) LayerQuestion());
@@ -144,11 +146,11 @@ void LayerQuestion::stopBattle() {
 }
 
 void LayerQuestion::restartLevel(int levelId) {
-    OverlayKit::replayLevel(levelId);
+    LayerGamePlay::replayLevel(levelId);
 }
 
 void LayerQuestion::openLevelMap() {
-    OverlayKit::openLevelMap();
+    if (LayerSelectLevel* map = LayerSelectLevel::create()) map->replaceScene();
 }
 
 void LayerQuestion::rebootToWelcome() {

@@ -6,11 +6,11 @@
 
 #include "battle/Level.h"
 #include "battle/NodeConversation.h"
-#include "battle/OverlayKit.h"
 #include "core/DataConversationDefault.h"
 #include "core/Factory.h"
 #include "core/Kit.h"
 #include "core/MyData.h"
+#include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "core/Sound.h"
 #include "core/TextConvert.h"

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <new>
 
-#include "battle/OverlayKit.h"
 #include "core/DataWeaponDefault.h"
 #include "core/DataWeaponUpgrade.h"
 #include "core/Factory.h"
 #include "core/MyData.h"
+#include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "core/TextConvert.h"
 #include "engine/io/Log.h"

@@ -3,8 +3,8 @@
 
 #include <new>
 
-#include "battle/OverlayKit.h"
 #include "core/Factory.h"
+#include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "core/Sound.h"
 #include "engine/scene/Creation.h"

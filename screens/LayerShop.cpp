@@ -3,11 +3,11 @@
 
 #include <new>
 
-#include "battle/OverlayKit.h"
 #include "battle/Player.h"
 #include "core/Factory.h"
 #include "core/Kit.h"
 #include "core/NodeLookup.h"
+#include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "core/VisibleRect.h"
 #include "engine/actions/CallFunc.h"

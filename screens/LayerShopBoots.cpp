@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/OverlayKit.h"
 #include "core/DataBoots.h"
 #include "core/DataCoinDefault.h"
 #include "core/Factory.h"
 #include "core/MyData.h"
+#include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "engine/base/MainQueue.h"
 #include "engine/ui/Button.h"

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "battle/OverlayKit.h"
 #include "battle/Player.h"
 #include "core/DataCharacterUpgrade.h"
 #include "core/DataPlayerDefault.h"
@@ -12,6 +11,7 @@
 #include "core/Factory.h"
 #include "core/Kit.h"
 #include "core/MyData.h"
+#include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "core/Sound.h"
 #include "engine/ui/Button.h"

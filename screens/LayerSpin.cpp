@@ -5,9 +5,9 @@
 #include <new>
 #include <string>
 
-#include "battle/OverlayKit.h"
 #include "core/Kit.h"
 #include "core/NodeLookup.h"
+#include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "core/Sound.h"
 #include "core/VisibleRect.h"

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "battle/OverlayKit.h"
+#include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "core/TextConvert.h"
 #include "engine/designer/DesignerLoader.h"

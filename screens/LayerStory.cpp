@@ -5,9 +5,9 @@
 
 #include "battle/LayerGamePlay.h"
 #include "battle/Level.h"
-#include "battle/OverlayKit.h"
 #include "core/Factory.h"
 #include "core/MyData.h"
+#include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "core/TextConvert.h"
 #include "core/VisibleRect.h"

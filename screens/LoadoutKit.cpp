@@ -1,9 +1,9 @@
 // Small shared steps of the briefing and its pop-ups.
 #include "screens/LoadoutKit.h"
 
-#include "battle/OverlayKit.h"
 #include "core/DataBoots.h"
 #include "core/Kit.h"
+#include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "core/Sound.h"
 #include "core/TextConvert.h"

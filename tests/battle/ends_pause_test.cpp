@@ -5,11 +5,11 @@
 #include "battle/LayerPause.h"
 #include "battle/ends_fixture.h"
 #include "core/DataAchievement.h"
-#include "core/LayerWelcome.h"
 #include "core/MyData.h"
 #include "engine/events/EventKeyboard.h"
 #include "screens/LayerQuestion.h"
 #include "screens/LayerSelectLevel.h"
+#include "screens/LayerWelcome.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "battle/LayerGamePlay.h"
 #include "battle/Level.h"
 #include "battle/MainGame.h"
-#include "core/AppDelegate.h"
-#include "core/ProcessState.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/TestDriver.h"
+#include "game/AppDelegate.h"
+#include "game/ProcessState.h"
 #include "host/SimulatedHost.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/AutoPlayer.h"
 #include "battle/Hud.h"
 #include "battle/LayerGameOver.h"
 #include "battle/LayerGamePlay.h"
@@ -20,6 +19,7 @@
 #include "core/SaveXml.h"
 #include "e2e/golden_run.h"
 #include "engine/ui/Text.h"
+#include "players/AutoPlayer.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/RoadPlay.h"
 #include "battle/Level.h"
 #include "core/Factory.h"
 #include "core/SaveLoadData.h"
 #include "e2e/golden_run.h"
 #include "engine/platform/Director.h"
 #include "engine/sprites/Image.h"
+#include "players/RoadPlay.h"
 
 namespace {
 

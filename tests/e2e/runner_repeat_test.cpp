@@ -8,10 +8,10 @@
 
 #include "app/GameApplication.h"
 #include "app/GameRunner.h"
-#include "core/ProcessState.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Director.h"
 #include "engine/testing/TestDriver.h"
+#include "game/ProcessState.h"
 #include "host/SimulatedHost.h"
 
 namespace {

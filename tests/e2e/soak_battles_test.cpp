@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "battle/AutoPlayer.h"
 #include "battle/Hud.h"
 #include "battle/LayerGameOver.h"
 #include "battle/LayerGamePlay.h"
@@ -24,6 +23,7 @@
 #include "core/SaveXml.h"
 #include "engine/platform/Director.h"
 #include "engine/testing/SceneDescription.h"
+#include "players/AutoPlayer.h"
 #include "screens/LayerQuestion.h"
 #include "support/GameFixture.h"
 #include "support/RandomInput.h"

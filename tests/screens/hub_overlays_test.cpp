@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "core/DataAchievement.h"
-#include "core/LayerWelcome.h"
 #include "core/MyData.h"
 #include "core/SaveLoadData.h"
 #include "core/Sound.h"
@@ -22,6 +21,7 @@
 #include "screens/LayerSetting.h"
 #include "screens/LayerStatictis.h"
 #include "screens/LayerStory.h"
+#include "screens/LayerWelcome.h"
 #include "screens/hub_fixture.h"
 
 namespace {

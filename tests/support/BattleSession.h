@@ -11,16 +11,16 @@
 #include "battle/Level.h"
 #include "battle/MainGame.h"
 #include "battle/Player.h"
-#include "core/AppDelegate.h"
-#include "core/LayerWelcome.h"
-#include "core/ProcessState.h"
 #include "core/SaveLoadData.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/TestDriver.h"
+#include "game/AppDelegate.h"
+#include "game/ProcessState.h"
 #include "host/SimulatedHost.h"
+#include "screens/LayerWelcome.h"
 
 namespace testsupport {
 

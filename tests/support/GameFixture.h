@@ -9,9 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "core/AppDelegate.h"
-#include "core/LayerWelcome.h"
-#include "core/ProcessState.h"
 #include "core/SaveLoadData.h"
 #include "core/SaveXml.h"
 #include "engine/audio/AudioEngine.h"
@@ -21,7 +18,10 @@
 #include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/TestDriver.h"
+#include "game/AppDelegate.h"
+#include "game/ProcessState.h"
 #include "host/SimulatedHost.h"
+#include "screens/LayerWelcome.h"
 
 namespace testsupport {
 

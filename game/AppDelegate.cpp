@@ -1,10 +1,9 @@
 // The application delegate and the native entry that creates it.
-#include "core/AppDelegate.h"
+#include "game/AppDelegate.h"
 
 #include <memory>
 
 #include "core/Kit.h"
-#include "core/LayerWelcome.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/TextureArchive.h"
+#include "screens/LayerWelcome.h"
 
 namespace {
 

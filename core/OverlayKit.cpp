@@ -1,8 +1,6 @@
-// Small shared steps of the battle's overlays and dialogs.
-#include "battle/OverlayKit.h"
+// Small shared steps of the game's overlays and dialogs.
+#include "core/OverlayKit.h"
 
-#include "battle/LayerGamePlay.h"
-#include "battle/Level.h"
 #include "core/Sound.h"
 #include "core/VisibleRect.h"
 #include "engine/designer/DesignerLoader.h"
@@ -11,7 +9,6 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
-#include "screens/LayerSelectLevel.h"
 #include "services/RkAdsManager.h"
 
 namespace {
@@ -66,17 +63,6 @@ void OverlayKit::stopBattle() {
 
 void OverlayKit::click() {
     Sound::getInstance()->PlaySoundEffect("sfx/sound_click.mp3", false);
-}
-
-void OverlayKit::replayLevel(int levelId) {
-    LayerGamePlay* battle = LayerGamePlay::create();
-    if (!battle) return;
-    battle->newGame(Level::create(levelId), true);
-    battle->replaceScene();
-}
-
-void OverlayKit::openLevelMap() {
-    if (LayerSelectLevel* map = LayerSelectLevel::create()) map->replaceScene();
 }
 
 bool OverlayKit::leaveBattle(eng::ui::TouchEventType type, bool& leaving,

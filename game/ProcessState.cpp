@@ -1,14 +1,12 @@
 // Forgetting every process-wide store of the game, as a new process would start.
-#include "core/ProcessState.h"
+#include "game/ProcessState.h"
 
 #include "battle/Hud.h"
 #include "battle/LayerWinGame.h"
 #include "battle/Level.h"
 #include "battle/MainGame.h"
 #include "battle/Player.h"
-#include "core/AppDelegate.h"
 #include "core/Factory.h"
-#include "core/LayerWelcome.h"
 #include "core/MyData.h"
 #include "core/SaveLoadData.h"
 #include "core/SaveXml.h"
@@ -24,7 +22,9 @@
 #include "engine/sprites/TextureArchive.h"
 #include "engine/sprites/TextureCache.h"
 #include "engine/text/TextMaskCache.h"
+#include "game/AppDelegate.h"
 #include "screens/LayerMissionInfo.h"
+#include "screens/LayerWelcome.h"
 #include "screens/RKSlotMachine.h"
 #include "services/ServiceState.h"
 

@@ -1,5 +1,5 @@
 // The boot screen: loads saved progress, tables, designer files and maps one step per frame, then moves on.
-#include "core/LayerWelcome.h"
+#include "screens/LayerWelcome.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,6 @@
-// Small shared steps of the battle's overlays and dialogs: finding and adding children of the running
-// scene, playing a designer clip once, setting texts by name, and stopping the battle under an overlay.
+// Small shared steps of the game's overlays and dialogs, in the battle and on the front-end screens:
+// finding and adding children of the running scene, playing a designer clip once, setting texts by name,
+// the alert box, and stopping the battle under an overlay. Opening a scene is the screens' own call.
 #pragma once
 
 #include <functional>
@@ -34,11 +35,6 @@ public:
     // update and every action of its subtree, so that nothing of the old battle runs while the scene is
     // being replaced (no node goes back to a pool that a new battle already uses).
     static void stopBattle();
-    // A new battle of the level, built as a replay (every level but 1 shows its briefing first), replacing
-    // the running scene.
-    static void replayLevel(int levelId);
-    // A new level map replacing the running scene.
-    static void openLevelMap();
     // A way out of an end screen, on the end of a touch and only once (`leaving` remembers it): the click
     // sound, the battle stopped, the next scene opened, then an interstitial ad. False when ignored.
     static bool leaveBattle(eng::ui::TouchEventType type, bool& leaving,

@@ -4,7 +4,7 @@
 // achievement claimed, the statistics and the settings.
 //
 // The player acts as a person would: touches at design coordinates on widgets found by name in the running
-// scene (the battles through the scripted battle player, battle/AutoPlayer.h). Each step waits a bounded
+// scene (the battles through the scripted battle player, players/AutoPlayer.h). Each step waits a bounded
 // number of frames for what it needs; a screen that does not come ends the road before that step, with the
 // reason. Once per battle's end it reports a line summing up the saved progress, and with a picture folder
 // (made when missing) it writes a picture of every screen it passes and a contact sheet of them all.
@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/AutoPlayer.h"
 #include "battle/Boss.h"
 #include "battle/ControlNode.h"
 #include "battle/Enemy.h"
@@ -39,6 +38,7 @@
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "players/AutoPlayer.h"
 #include "screens/LayerMissionInfo.h"
 #include "screens/LayerSelectLevel.h"
 

@@ -1,5 +1,5 @@
 // A simple scripted player for watching a battle headless.
-#include "battle/AutoPlayer.h"
+#include "players/AutoPlayer.h"
 
 #include <cmath>
 
@@ -10,8 +10,8 @@
 #include "battle/Level.h"
 #include "battle/MainGame.h"
 #include "battle/NodeConversation.h"
-#include "battle/OverlayKit.h"
 #include "battle/Player.h"
+#include "core/OverlayKit.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/Button.h"
 #include "screens/LayerMissionInfo.h"
