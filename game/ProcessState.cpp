@@ -18,10 +18,12 @@
 #include "engine/effects/ArmatureDataManager.h"
 #include "engine/io/UserDefault.h"
 #include "engine/network/HttpClient.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/TextureArchive.h"
 #include "engine/sprites/TextureCache.h"
 #include "engine/text/TextMaskCache.h"
+#include "engine/tiled/TMXMapInfo.h"
 #include "game/AppDelegate.h"
 #include "screens/LayerMissionInfo.h"
 #include "screens/LayerWelcome.h"
@@ -59,4 +61,6 @@ void ProcessState::forgetAll() {
     eng::TextureArchive::reset();
     eng::AudioEngine::end();
     eng::SimpleAudioEngine::end();
+    eng::UrlOpener::clear();
+    eng::TMXMapInfo::clearLastError();
 }

@@ -5,7 +5,7 @@ class ProcessState {
 public:
     // Destroys every singleton and resets every process-wide global of the game and its services (the
     // settings go back to the build's), and the engine stores that the game fills (key-value store, sprite
-    // frames, textures, armatures, archive key, audio, HTTP transfers under way). The director is left to the
+    // frames, textures, armatures, archive key, audio, HTTP transfers under way, the URLs opened, the map reader's last failure). The director is left to the
     // caller, which may still need it while it lets go of what it holds; files on disk stay. A runner or
     // test that changes settings does so after this call.
     //

@@ -26,6 +26,10 @@ const std::string& TMXMapInfo::lastError() {
     return lastErrorText();
 }
 
+void TMXMapInfo::clearLastError() {
+    lastErrorText().clear();
+}
+
 TMXMapInfo* TMXMapInfo::create(const std::string& tmxFile) {
     FileUtils* files = FileUtils::getInstance();
     std::string fullPath = files->fullPathForFilename(tmxFile);

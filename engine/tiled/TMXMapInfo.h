@@ -36,6 +36,8 @@ public:
     static TMXMapInfo* createWithXML(const std::string& xml, const std::string& resourcePath);
     // Why the last create failed ("" after a success); main thread only.
     static const std::string& lastError();
+    // Forgets the last failure, as a new process starts without one.
+    static void clearLastError();
 
     int getOrientation() const { return _orientation; }
     const std::string& getOrientationName() const { return _orientationName; }

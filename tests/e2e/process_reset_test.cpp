@@ -5,6 +5,8 @@
 
 #include "core/Factory.h"
 #include "core/MyData.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/tiled/TMXMapInfo.h"
 #include "services/Config.h"
 #include "services/MessageBridge.h"
 #include "services/RkAdsManager.h"
@@ -66,6 +68,18 @@ TEST_F(ProcessResetTest, EveryNewProcessStartsFromFreshStoresAndAnnouncesTheAdId
     EXPECT_EQ(
         host::SimulatedHost::lastParams("setUpAdsNetworkId").asValueMap().at("AdmobBannerId").asString(),
         "second-process-banner");
+}
+
+// What the engine remembers of the last process (the URLs it opened, the map reader's last failure) is
+// gone in the next, as it would be in a new process.
+TEST_F(ProcessResetTest, ANewProcessForgetsTheUrlsOpenedAndTheMapReadersLastFailure) {
+    ASSERT_TRUE(eng::UrlOpener::open("https://example.org/store"));
+    EXPECT_EQ(eng::TMXMapInfo::create("maps/no-such-map.tmx"), nullptr);
+    ASSERT_FALSE(eng::TMXMapInfo::lastError().empty());
+
+    newProcess();
+    EXPECT_TRUE(eng::UrlOpener::opened().empty());
+    EXPECT_EQ(eng::TMXMapInfo::lastError(), "");
 }
 
 }  // namespace
