@@ -1,7 +1,9 @@
 // Heap allocations per frame of steady battle play: the densest street (level 11, twenty zombies) with an
 // idle hero and with the AK held, and the longest street (level 10) walked on to the right. Each case warms
 // up first (the street filled, every clip, sound and effect of the scene seen once), then counts the calls
-// of the global operator new over the measured frames. Goal: (near) zero allocations a frame.
+// of the global operator new over the measured frames. Goal: (near) zero allocations a frame. Beside them,
+// what one zombie spawn costs when the pool of its designer file is empty, so that its node and timeline
+// are built: the time and allocations of that spawn alone, and the designer-file parses it runs.
 //
 // This program replaces the global operator new and delete with counting ones that call malloc and free;
 // no other program is affected. To find what allocates, set DEADHOLM_ALLOC_TRACE=N: the raw call stacks of
@@ -13,15 +15,20 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
 
 #include "battle/ControlNode.h"
+#include "battle/Enemy.h"
 #include "battle/Hud.h"
+#include "battle/Level.h"
 #include "battle/MainGame.h"
 #include "battle/Villager.h"
+#include "core/Factory.h"
+#include "engine/designer/DesignerLoader.h"
 #include "support/BattleSession.h"
 
 namespace {
@@ -140,6 +147,20 @@ const int kLongestLevel = 10;
 const std::size_t kZombies = 20;
 const int kWarmUpFrames = 600;
 
+// The allocations and bytes counted since it was made.
+struct AllocationsSince {
+    const long allocations = g_allocations.load();
+    const long bytes = g_bytes.load();
+    long newAllocations() const { return g_allocations.load() - allocations; }
+    long newBytes() const { return g_bytes.load() - bytes; }
+};
+
+// The first N allocations counted from here on are traced, N from DEADHOLM_ALLOC_TRACE.
+void traceFromHere() {
+    const char* traces = std::getenv("DEADHOLM_ALLOC_TRACE");
+    g_tracesLeft.store(traces ? std::atoi(traces) : 0);
+}
+
 // A running battle kept alive (the hero and the villager cannot die), stepped frame by frame.
 class SteadyBattle : public testsupport::BattleSession {
 public:
@@ -161,10 +182,8 @@ public:
     void measure(benchmark::State& state) {
         double zombies = 0;
         long frames = 0;
-        const char* traces = std::getenv("DEADHOLM_ALLOC_TRACE");
-        const long allocationsBefore = g_allocations.load();
-        const long bytesBefore = g_bytes.load();
-        g_tracesLeft.store(traces ? std::atoi(traces) : 0);
+        const AllocationsSince start;
+        traceFromHere();
         for (auto _ : state) {
             frame();
             zombies += static_cast<double>(game()->zombies.size());
@@ -172,10 +191,51 @@ public:
         }
         g_tracesLeft.store(0);
         const double n = frames ? static_cast<double>(frames) : 1;
-        state.counters["allocs_per_frame"] =
-            static_cast<double>(g_allocations.load() - allocationsBefore) / n;
-        state.counters["bytes_per_frame"] = static_cast<double>(g_bytes.load() - bytesBefore) / n;
+        state.counters["allocs_per_frame"] = static_cast<double>(start.newAllocations()) / n;
+        state.counters["bytes_per_frame"] = static_cast<double>(start.newBytes()) / n;
         state.counters["zombies"] = zombies / n;
+    }
+    // Each iteration steps a frame, takes the street's last zombie off it for good, empties the pool of
+    // its designer file and spawns one of its type where it stood; only the spawn is timed and counted.
+    // Counters: allocations, bytes and designer-file parses a spawn. Traces cover the first spawn.
+    void measureSpawnsFromEmptyPool(benchmark::State& state) {
+        long allocations = 0, bytes = 0, spawns = 0;
+        std::uint64_t parses = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            frame();
+            MainGame* battle = game();
+            Enemy* last = battle->zombies.empty() ? nullptr : battle->zombies.back();
+            eng::Node* node = last ? last->node : nullptr;
+            if (!node) {
+                state.ResumeTiming();
+                continue;
+            }
+            InfoEnemy* record = battle->level->getInfoEnemy(last->type);
+            const std::string file = last->fileName();
+            const float x = node->getPositionX();
+            last->setSprite(nullptr);
+            node->removeFromParent();
+            battle->zombies.erase(battle->zombies.size() - 1);
+            Factory* factory = Factory::getInstance();
+            while (factory->getStoreSize(file) > 0) factory->getNode(file)->removeFromParent();
+            const std::size_t zombiesBefore = battle->zombies.size();
+            if (spawns == 0) traceFromHere();
+            state.ResumeTiming();
+            const AllocationsSince spawn;
+            const std::uint64_t parsesBefore = eng::DesignerLoader::getParseCount();
+            battle->addEnemy(record, x, 0);
+            parses += eng::DesignerLoader::getParseCount() - parsesBefore;
+            allocations += spawn.newAllocations();
+            bytes += spawn.newBytes();
+            g_tracesLeft.store(0);
+            spawns += battle->zombies.size() > zombiesBefore ? 1 : 0;
+        }
+        const double n = spawns ? static_cast<double>(spawns) : 1;
+        state.counters["allocs_per_spawn"] = static_cast<double>(allocations) / n;
+        state.counters["bytes_per_spawn"] = static_cast<double>(bytes) / n;
+        state.counters["parses_per_spawn"] = static_cast<double>(parses) / n;
+        state.counters["spawns"] = static_cast<double>(spawns);
     }
 };
 
@@ -203,5 +263,12 @@ void BM_AllocLongestStreetWalk(benchmark::State& state) {
     battle.measure(state);
 }
 BENCHMARK(BM_AllocLongestStreetWalk)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+void BM_AllocSpawnFromEmptyPool(benchmark::State& state) {
+    SteadyBattle battle(kDenseLevel, "0,colt");
+    battle.warmUp(kZombies);
+    battle.measureSpawnsFromEmptyPool(state);
+}
+BENCHMARK(BM_AllocSpawnFromEmptyPool)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/VisibleRect.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/designer/DesignerLoader.h"
 #include "engine/effects/ArmatureDataManager.h"
 #include "engine/io/UserDefault.h"
 #include "engine/network/HttpClient.h"
@@ -63,4 +64,5 @@ void ProcessState::forgetAll() {
     eng::SimpleAudioEngine::end();
     eng::UrlOpener::clear();
     eng::TMXMapInfo::clearLastError();
+    eng::DesignerLoader::forgetCache();
 }

@@ -5,6 +5,7 @@
 
 #include "core/Factory.h"
 #include "core/MyData.h"
+#include "engine/designer/DesignerLoader.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/tiled/TMXMapInfo.h"
 #include "services/Config.h"
@@ -70,16 +71,23 @@ TEST_F(ProcessResetTest, EveryNewProcessStartsFromFreshStoresAndAnnouncesTheAdId
         "second-process-banner");
 }
 
-// What the engine remembers of the last process (the URLs it opened, the map reader's last failure) is
-// gone in the next, as it would be in a new process.
-TEST_F(ProcessResetTest, ANewProcessForgetsTheUrlsOpenedAndTheMapReadersLastFailure) {
+// What the engine remembers of the last process (the URLs it opened, the map reader's last failure, the
+// designer files it parsed) is gone in the next, as it would be in a new process.
+TEST_F(ProcessResetTest, ANewProcessForgetsTheUrlsOpenedTheMapReadersLastFailureAndTheParsedFiles) {
     ASSERT_TRUE(eng::UrlOpener::open("https://example.org/store"));
     EXPECT_EQ(eng::TMXMapInfo::create("maps/no-such-map.tmx"), nullptr);
     ASSERT_FALSE(eng::TMXMapInfo::lastError().empty());
+    const char* file = "cos/layer_pause.csb";
+    ASSERT_NE(eng::DesignerLoader::createNode(file), nullptr);
+    const std::uint64_t parses = eng::DesignerLoader::getParseCount();
+    ASSERT_NE(eng::DesignerLoader::createNode(file), nullptr);
+    EXPECT_EQ(eng::DesignerLoader::getParseCount(), parses) << "kept parsed within a process";
 
     newProcess();
     EXPECT_TRUE(eng::UrlOpener::opened().empty());
     EXPECT_EQ(eng::TMXMapInfo::lastError(), "");
+    ASSERT_NE(eng::DesignerLoader::createNode(file), nullptr);
+    EXPECT_EQ(eng::DesignerLoader::getParseCount(), parses + 1) << "parsed anew in the next process";
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // Designer files: a good file builds its tree with every member applied; broken files give nullptr and a
-// log line; the format document's own example builds.
+// log line; the format document's own example builds; a file is parsed once while its bytes stay the same.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/designer/DesignerLoader.h"
 #include "engine/designer/Timeline.h"
@@ -56,6 +59,37 @@ protected:
         }
         return false;
     }
+    // What a built tree shows, node by node, for comparing two builds.
+    static std::string shape(Node* node) {
+        std::ostringstream out;
+        const eng::Color3B color = node->getColor();
+        out << typeid(*node).name() << " '" << node->getName() << "' tag " << node->getTag() << " at "
+            << node->getPosition().x << ',' << node->getPosition().y << " anchor " << node->getAnchorPoint().x
+            << ',' << node->getAnchorPoint().y << " size " << node->getContentSize().width << 'x'
+            << node->getContentSize().height << " scale " << node->getScaleX() << ',' << node->getScaleY()
+            << " rotation " << node->getRotation() << " z " << node->getLocalZOrder() << " visible "
+            << node->isVisible() << " opacity " << int(node->getOpacity()) << " colour " << int(color.r)
+            << ',' << int(color.g) << ',' << int(color.b) << " {";
+        for (Node* child : node->getChildren()) out << ' ' << shape(child);
+        return out.str() + " }";
+    }
+    static std::string shape(const eng::Timeline* timeline) {
+        const eng::TimelineData& data = timeline->getData();
+        std::ostringstream out;
+        out << data.duration << " frames at " << data.speed;
+        for (const eng::AnimationInfo& clip : data.clips)
+            out << " clip " << clip.name << ' ' << clip.startIndex << '-' << clip.endIndex;
+        for (const eng::TimelineTrack& track : data.tracks) {
+            out << " track " << static_cast<int>(track.property) << " of";
+            for (const std::string& part : track.path) out << " /" << part;
+            for (const eng::KeyFrame& key : track.frames) {
+                out << " " << key.frame << (key.step ? " step " : " ") << key.value[0] << ',' << key.value[1]
+                    << ',' << key.value[2];
+            }
+        }
+        return out.str();
+    }
+    static std::uint64_t parsesSince(std::uint64_t start) { return DesignerLoader::getParseCount() - start; }
     template <class T>
     static T* find(Node* root, const std::string& path) {
         Node* n = root;
@@ -247,7 +281,6 @@ TEST_F(DesignerLoaderTest, BrokenFilesGiveNothingAndSayWhy) {
         {"JSON nested a million deep", std::string(1000000, '[') + std::string(1000000, ']'),
          "expected a JSON object"},
     };
-    // 70 levels of nodes.
     std::string deep = R"({"root": )";
     for (int i = 0; i < 70; ++i) deep += R"({"type": "Node", "children": [)";
     deep += R"({"type": "Node"})";
@@ -313,6 +346,95 @@ TEST_F(DesignerLoaderTest, TheFormatDocumentsExampleBuilds) {
     ASSERT_NE(timeline, nullptr);
     EXPECT_TRUE(timeline->IsAnimationInfoExists("in"));
     EXPECT_TRUE(timeline->IsAnimationInfoExists("out"));
+}
+
+// The node and the timeline of a file, and its later builds, come from one parse and show what a parse of
+// their own would; other bytes under the name are parsed again, broken bytes at every call.
+TEST_F(DesignerLoaderTest, AFileIsParsedOnceWhileItsBytesStayTheSame) {
+    std::string file = kGoodFile;
+    const std::string clips = R"("clips": [ { "name": "in", "start": 0, "end": 20 } ])";
+    ASSERT_NE(file.find(clips), std::string::npos);
+    file.insert(file.find(clips) + clips.size(),
+                R"(, "tracks": [ { "path": "Board/icon", "property": "position",
+        "frames": [ { "frame": 0, "value": [1, 2] }, { "frame": 10, "value": [3, 4], "tween": "step" } ] } ])");
+    const std::vector<unsigned char> bytes(file.begin(), file.end());
+    DesignerLoader::forgetCache();
+    const std::uint64_t start = DesignerLoader::getParseCount();
+
+    Node* node = DesignerLoader::createNodeFromData(file, "good.csb");
+    eng::Timeline* timeline = DesignerLoader::createTimelineFromData(file, "good.csb");
+    Node* nodeAgain = DesignerLoader::createNodeFromData(bytes, "good.csb");
+    eng::Timeline* timelineAgain = DesignerLoader::createTimelineFromData(bytes, "good.csb");
+    EXPECT_EQ(parsesSince(start), 1u);
+    ASSERT_TRUE(node && timeline && nodeAgain && timelineAgain);
+    EXPECT_NE(node, nodeAgain);
+    EXPECT_NE(timeline, timelineAgain);
+    EXPECT_EQ(shape(nodeAgain), shape(node));
+    EXPECT_EQ(shape(timelineAgain), shape(timeline));
+    EXPECT_EQ(timeline->getData().tracks.size(), 1u);
+
+    DesignerLoader::forgetCache();
+    Node* fresh = DesignerLoader::createNodeFromData(file, "good.csb");
+    eng::Timeline* freshTimeline = DesignerLoader::createTimelineFromData(file, "good.csb");
+    EXPECT_EQ(parsesSince(start), 2u) << "nothing is kept after forgetCache";
+    ASSERT_TRUE(fresh && freshTimeline);
+    EXPECT_EQ(shape(fresh), shape(node));
+    EXPECT_EQ(shape(freshTimeline), shape(timeline));
+
+    Node* other =
+        DesignerLoader::createNodeFromData(std::string(R"({"root": {"type": "Sprite"}})"), "good.csb");
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(dynamic_cast<eng::Sprite*>(other), nullptr);
+    EXPECT_EQ(parsesSince(start), 3u) << "other bytes under the name are parsed";
+    Node* back = DesignerLoader::createNodeFromData(file, "good.csb");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(shape(back), shape(node));
+    EXPECT_EQ(parsesSince(start), 4u) << "the first bytes were replaced under the name";
+
+    for (std::uint64_t call = 1; call <= 2; ++call) {
+        eng::LogRecord::clear();
+        EXPECT_EQ(DesignerLoader::createNodeFromData(std::string(R"({"root": )"), "good.csb"), nullptr);
+        EXPECT_EQ(DesignerLoader::createTimelineFromData(std::string(R"({"root": )"), "good.csb"), nullptr);
+        EXPECT_EQ(parsesSince(start), 4u + 2u * call) << "call " << call;
+        EXPECT_EQ(eng::LogRecord::lines().size(), 2u) << "call " << call;
+        EXPECT_TRUE(logged("DesignerLoader: good.csb: bad JSON")) << "call " << call;
+    }
+}
+
+// Files read through FileUtils are kept by their resolved path: one name in two resource roots is two
+// files, and a file written anew is parsed again.
+TEST_F(DesignerLoaderTest, FilesAreKeptByTheirPathAndParsedAgainWhenWrittenAnew) {
+    const std::string base = ::testing::TempDir() + "designer_loader_paths";
+    auto write = [&](const std::string& root, const std::string& name) {
+        std::filesystem::create_directories(base + "/" + root + "/cos");
+        std::ofstream(base + "/" + root + "/cos/hud.csb")
+            << R"({"root": {"type": "Node", "name": ")" << name << R"("}, "timeline": {"duration": 5}})";
+    };
+    write("one", "first");
+    write("two", "second");
+    eng::FileUtils::getInstance()->setSearchPaths({"cos"});
+    DesignerLoader::forgetCache();
+    const std::uint64_t start = DesignerLoader::getParseCount();
+    struct Case {
+        const char* root;
+        const char* rewriteAs;  // written anew before the build, or nullptr
+        const char* name;
+        std::uint64_t parses;  // in all, after the node and the timeline are built
+    } cases[] = {
+        {"one", nullptr, "first", 1}, {"two", nullptr, "second", 2}, {"one", nullptr, "first", 2},
+        {"one", "third", "third", 3}, {"two", nullptr, "second", 3},
+    };
+    for (const Case& c : cases) {
+        if (c.rewriteAs) write(c.root, c.rewriteAs);
+        eng::FileUtils::getInstance()->setResourceRoot(base + "/" + c.root);
+        Node* hud = DesignerLoader::createNode("hud.csb");
+        eng::Timeline* timeline = DesignerLoader::createTimeline("hud.csb");
+        ASSERT_TRUE(hud && timeline) << c.root << " " << c.name;
+        EXPECT_EQ(hud->getName(), c.name);
+        EXPECT_EQ(timeline->getDuration(), 5);
+        EXPECT_EQ(parsesSince(start), c.parses) << c.root << " " << c.name;
+    }
+    std::filesystem::remove_all(base);
 }
 
 }  // namespace

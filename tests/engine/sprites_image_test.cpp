@@ -22,8 +22,8 @@ void appendToBytes(png_structp png, png_bytep data, png_size_t n) {
     out->insert(out->end(), data, data + n);
 }
 
-// Writes a PNG of the given layout; rows are already packed for that colour type and depth.
-struct PngSpec {
+// Size, colour type, depth, interlacing, palette and transparency of a PNG to write.
+struct PngLayout {
     int width;
     int height;
     int colorType;
@@ -35,7 +35,8 @@ struct PngSpec {
     int grayKeyValue = 0;
 };
 
-Bytes encode(const PngSpec& spec, std::vector<Bytes> rows) {
+// A PNG of the layout; rows are already packed for its colour type and depth.
+Bytes encode(const PngLayout& layout, std::vector<Bytes> rows) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -44,19 +45,19 @@ Bytes encode(const PngSpec& spec, std::vector<Bytes> rows) {
         return {};
     }
     png_set_write_fn(png, &out, appendToBytes, nullptr);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.depth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, layout.width, layout.height, layout.depth, layout.colorType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty()) {
-        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+    if (!layout.palette.empty()) {
+        png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
     }
-    if (!spec.paletteAlpha.empty()) {
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()),
+    if (!layout.paletteAlpha.empty()) {
+        png_set_tRNS(png, info, layout.paletteAlpha.data(), static_cast<int>(layout.paletteAlpha.size()),
                      nullptr);
     }
     png_color_16 key{};
-    key.gray = static_cast<png_uint_16>(spec.grayKeyValue);
-    if (spec.grayKey) png_set_tRNS(png, info, nullptr, 0, &key);
+    key.gray = static_cast<png_uint_16>(layout.grayKeyValue);
+    if (layout.grayKey) png_set_tRNS(png, info, nullptr, 0, &key);
     png_write_info(png, info);
     std::vector<png_bytep> pointers;
     for (Bytes& r : rows) pointers.push_back(r.data());
@@ -72,7 +73,7 @@ struct Rgba {
 
 struct DecodeCase {
     const char* what;
-    PngSpec spec;
+    PngLayout layout;
     std::vector<Bytes> rows;
     Rgba first;  // pixel (0, 0)
     Rgba last;   // pixel (width-1, height-1)
@@ -143,25 +144,26 @@ TEST(ImageTest, EveryColourTypeAndDepthBecomesRgba8) {
          {5, 6, 7, 8}},
     };
     for (const DecodeCase& c : cases) {
-        Bytes png = encode(c.spec, c.rows);
+        Bytes png = encode(c.layout, c.rows);
         ASSERT_FALSE(png.empty()) << c.what;
         eng::Image image;
         ASSERT_TRUE(image.initWithImageData(png.data(), png.size()))
             << c.what << ": " << image.getLastError();
-        EXPECT_EQ(image.getWidth(), c.spec.width) << c.what;
-        EXPECT_EQ(image.getHeight(), c.spec.height) << c.what;
-        EXPECT_EQ(image.getDataLen(), static_cast<std::size_t>(c.spec.width * c.spec.height * 4)) << c.what;
+        EXPECT_EQ(image.getWidth(), c.layout.width) << c.what;
+        EXPECT_EQ(image.getHeight(), c.layout.height) << c.what;
+        EXPECT_EQ(image.getDataLen(), static_cast<std::size_t>(c.layout.width * c.layout.height * 4))
+            << c.what;
         expectPixel(pixel(image, 0, 0), c.first, c.what);
-        expectPixel(pixel(image, c.spec.width - 1, c.spec.height - 1), c.last, c.what);
+        expectPixel(pixel(image, c.layout.width - 1, c.layout.height - 1), c.last, c.what);
     }
 }
 
 Bytes smallPng() {
-    PngSpec spec{4, 4, PNG_COLOR_TYPE_RGBA, 8};
+    PngLayout layout{4, 4, PNG_COLOR_TYPE_RGBA, 8};
     std::vector<Bytes> rows(4, Bytes(16));
     for (int y = 0; y < 4; ++y)
         for (int i = 0; i < 16; ++i) rows[y][i] = static_cast<unsigned char>(y * 16 + i);
-    return encode(spec, rows);
+    return encode(layout, rows);
 }
 
 TEST(ImageTest, DamagedOrTruncatedPngFailsCleanly) {

@@ -180,35 +180,35 @@ public:
         if (depth > DesignerParser::kMaxDepth) fail(where, "nodes nested too deeply");
         if (++_nodes > DesignerParser::kMaxNodes) fail(where, "too many nodes");
         if (!v.IsObject()) fail(where, "expected a node object");
-        NodeDescription spec;
-        spec.path = where;
+        NodeDescription description;
+        description.path = where;
         auto typeIt = v.FindMember("type");
         if (typeIt == v.MemberEnd()) fail(where, "missing \"type\"");
-        spec.type = string(typeIt->value, where + ".type");
-        if (spec.type == "Panel") spec.type = "Layout";
-        auto keys = typeKeys().find(spec.type);
-        if (keys == typeKeys().end()) fail(where, "unknown type \"" + spec.type + "\"");
+        description.type = string(typeIt->value, where + ".type");
+        if (description.type == "Panel") description.type = "Layout";
+        auto keys = typeKeys().find(description.type);
+        if (keys == typeKeys().end()) fail(where, "unknown type \"" + description.type + "\"");
         if (v.HasMember("name") && v["name"].IsString()) {
             const Value& name = v["name"];
-            spec.path =
+            description.path =
                 boundedPlace(where + " (" + nameInPlace(name.GetString(), name.GetStringLength()) + ")");
         }
         std::string textureType = "plist";
         for (auto m = v.MemberBegin(); m != v.MemberEnd(); ++m) {
             std::string key(m->name.GetString(), m->name.GetStringLength());
             if (!kCommonKeys.count(key) && !keys->second.count(key)) {
-                fail(spec.path, "unknown key \"" + key + "\" for type " + spec.type);
+                fail(description.path, "unknown key \"" + key + "\" for type " + description.type);
             }
             if (key == "textureType") {
-                textureType = choice(m->value, spec.path + ".textureType", {"plist", "local"});
+                textureType = choice(m->value, description.path + ".textureType", {"plist", "local"});
             } else if (key != "type") {
-                member(spec, key, m->value, depth);
+                member(description, key, m->value, depth);
             }
         }
-        for (ImageRef* ref : {&spec.normal, &spec.pressed, &spec.disabled})
+        for (ImageRef* ref : {&description.normal, &description.pressed, &description.disabled})
             ref->isFile = textureType == "local";
-        checkType(spec);
-        return spec;
+        checkType(description);
+        return description;
     }
 
     void timeline(const Value& v, TimelineData& out) {

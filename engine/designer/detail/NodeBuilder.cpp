@@ -251,12 +251,12 @@ void attach(Node* parent, Node* child) {
 
 }  // namespace
 
-Node* NodeBuilder::build(const NodeDescription& spec, const std::string& fileName) {
-    Node* node = makeNode(spec, fileName);
+Node* NodeBuilder::build(const NodeDescription& description, const std::string& fileName) {
+    Node* node = makeNode(description, fileName);
     if (!node) return nullptr;
-    applyCommon(spec, node);
-    for (const NodeDescription& childSpec : spec.children) {
-        if (Node* child = build(childSpec, fileName)) attach(node, child);
+    applyCommon(description, node);
+    for (const NodeDescription& childDescription : description.children) {
+        if (Node* child = build(childDescription, fileName)) attach(node, child);
     }
     return node;
 }
