@@ -63,12 +63,12 @@ eng::ui::LoadingBar* hpBarOf(eng::Node* bone) {
 void stepHpBar(eng::Node* node, eng::ui::LoadingBar* bar, eng::Node* bone, float& timer, float hp) {
     if (bar && node) bar->setScaleX(node->getScaleX());
     if (bone) bone->setVisible(timer > 0 && hp > 0);
-    if (timer > 0) timer -= 1.0f / 60.0f;
+    if (timer > 0) timer -= kFrameSeconds;
 }
 
 bool stepTimedClip(float& timer, eng::Node* node, bool knockedBack, float& knockBackSpeed, int direction) {
     if (timer <= 0) return false;
-    timer -= 1.0f / 60.0f;
+    timer -= kFrameSeconds;
     if (knockedBack && node) {
         node->setPositionX(node->getPositionX() + knockBackSpeed * direction);
         knockBackSpeed = std::max(knockBackSpeed - 1.5f, 0.0f);
@@ -112,8 +112,18 @@ bool shareOfHit(const MBullet& record, const eng::Rect& body, float hitX, float 
     return true;
 }
 
+void showHpAfterHit(eng::ui::LoadingBar* bar, float& timer, float hp, float maxHp) {
+    if (hp > 0) {
+        if (bar) bar->setPercent(hp / maxHp * 100);
+        timer = 1;
+        return;
+    }
+    timer = 0;
+    if (bar) bar->setPercent(0);
+}
+
 bool delayRunsOut(float& delay) {
     if (delay < 0) return false;
-    delay -= 1.0f / 60.0f;
+    delay -= kFrameSeconds;
     return delay < 0;
 }

@@ -17,6 +17,9 @@ class LoadingBar;
 class MainGame;
 class MBullet;
 
+// One frame of the battle in seconds: every actor's timer steps by it per update.
+inline constexpr float kFrameSeconds = 1.0f / 60.0f;
+
 // One clip record (frames). start -1 marks a record not filled yet (or a clip the timeline lacks).
 struct ActorClip {
     int start = -1;
@@ -79,3 +82,34 @@ struct HitShare {
 // width (g = d / area, kept within 0 ... 1, so a target beyond the splash's edge gets nothing and is never
 // healed or pulled); records without splash hit at full strength.
 bool shareOfHit(const MBullet& record, const eng::Rect& body, float hitX, float fromX, HitShare& share);
+
+// The health bar after the hit points changed: while some are left it shows their share of the maximum for
+// a second (the timer at 1); at none it is empty and its timer stops.
+void showHpAfterHit(eng::ui::LoadingBar* bar, float& timer, float hp, float maxHp);
+
+// The hit step of a zombie or a boss (any actor with node, boundingBox(), hp, maxHp, hpBar, hpBarTimer,
+// knockBackSpeed and knockBackDirection): the share of the record that reaches the body box takes hit
+// points, sets the knock-back away from fromX and shows the health bar. False, and nothing changes, without a
+// node or record or when the record misses; the caller then chooses the clip for what is left of the actor.
+template <class Actor>
+bool takeHit(Actor& actor, const MBullet* record, float hitX, float fromX) {
+    if (!actor.node || !record) return false;
+    HitShare share;
+    if (!shareOfHit(*record, actor.boundingBox(), hitX, fromX, share)) return false;
+    actor.hp -= share.damage;
+    actor.knockBackSpeed = share.knockBack;
+    actor.knockBackDirection = share.direction;
+    showHpAfterHit(actor.hpBar, actor.hpBarTimer, actor.hp, actor.maxHp);
+    return true;
+}
+
+// The fighting figures a zombie or a boss takes from its level record: full hit points, the strike's damage
+// range, its speed and the coins it drops. (Each record names the type its own way.)
+template <class Actor, class Record>
+void takeFighterRecord(Actor& actor, const Record& record) {
+    actor.damageMin = record.damageMin;
+    actor.damageMax = record.damageMax;
+    actor.speed = record.speed;
+    actor.hp = actor.maxHp = record.hp;
+    actor.coins = record.coin;
+}

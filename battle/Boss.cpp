@@ -9,11 +9,6 @@
 #include "core/Sound.h"
 #include "engine/designer/Timeline.h"
 #include "engine/scene/Node.h"
-#include "engine/ui/LoadingBar.h"
-
-namespace {
-constexpr float kFrame = 1.0f / 60.0f;
-}  // namespace
 
 void Boss::preLoadData() {
     Factory* factory = Factory::getInstance();
@@ -149,7 +144,7 @@ void Boss::startSkill() {
 }
 
 void Boss::matchRunSkill() {
-    skillTimer -= kFrame;
+    skillTimer -= kFrameSeconds;
     if (skillTimer > 0) return;
     if (state == BOSS_STATE_IDLE || state == BOSS_STATE_WALK || state == BOSS_STATE_HURT) startSkill();
 }
@@ -181,27 +176,17 @@ void Boss::addSkill() {
 }
 
 void Boss::underAttack(MBullet* record, float hitX, float fromX) {
-    if (!node || !record) return;
-    HitShare share;
-    if (!shareOfHit(*record, boundingBox(), hitX, fromX, share)) return;
-    hp -= share.damage;
-    knockBackSpeed = share.knockBack;
-    knockBackDirection = share.direction;
-    const int kind = record->weaponType;
+    if (!takeHit(*this, record, hitX, fromX)) return;
     if (hp > 0) {
         if (state != BOSS_STATE_SKILL) {
             state = BOSS_STATE_HURT;
             attackDelay = -1;
-            stateTimer =
-                Weapon::isMeleeWeapon(kind) ? animationUnderAttackMelee() : animationUnderAttackRange();
+            stateTimer = Weapon::isMeleeWeapon(record->weaponType) ? animationUnderAttackMelee()
+                                                                   : animationUnderAttackRange();
         }
-        if (hpBar) hpBar->setPercent(hp / maxHp * 100);
-        hpBarTimer = 1;
         return;
     }
     state = BOSS_STATE_DEAD;
-    hpBarTimer = 0;
-    if (hpBar) hpBar->setPercent(0);
     stateTimer = animationDead();
     node = nullptr;
 }

@@ -70,7 +70,8 @@ public:
     float animationUnderAttackRange();
     float animationDead();
 
-    // ---- fields, in the model's order ----
+    // ---- the boss: node, boxes, health bar and clips; its figures from the level record; state and timers
+    // (clip, knock-back, strike and skill delays, skill cooldown) and whether it is awake ----
     float hpBarTimer = 0;
     eng::Node* hpBone = nullptr;
     eng::ui::LoadingBar* hpBar = nullptr;

@@ -13,10 +13,8 @@
 #include "engine/actions/Sequence.h"
 #include "engine/designer/Timeline.h"
 #include "engine/scene/Node.h"
-#include "engine/ui/LoadingBar.h"
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
 // The tag of the delayed give-back after a death, so that a node handed to a new zombie drops an old one.
 constexpr int kReturnTag = 0x7E01;
 const char* const kRoadCrack = "cos/show_up_road.csb";
@@ -247,13 +245,8 @@ void Enemy::startDeathReturn() {
 }
 
 void Enemy::underAttack(MBullet* record, float hitX, float fromX) {
-    if (!node || !record) return;
-    HitShare share;
-    if (!shareOfHit(*record, boundingBox(), hitX, fromX, share)) return;
-    hp -= share.damage;
-    knockBackSpeed = share.knockBack;
-    knockBackDirection = share.direction;
-    int kind = record->weaponType;
+    if (!takeHit(*this, record, hitX, fromX)) return;
+    const int kind = record->weaponType;
     if (Weapon::isMeleeWeapon(kind)) {
         stateTimer = animationUnderAttack();
     } else if (Weapon::isGunLaser(kind)) {
@@ -265,13 +258,9 @@ void Enemy::underAttack(MBullet* record, float hitX, float fromX) {
     }
     if (hp > 0) {
         state = ENEMY_STATE_HIT;
-        if (hpBar) hpBar->setPercent(hp / maxHp * 100);
-        hpBarTimer = 1;
         addBloodParticle();
         return;
     }
-    hpBarTimer = 0;
-    if (hpBar) hpBar->setPercent(0);
     state = ENEMY_STATE_DEAD;
     addBloodParticle();
     stateTimer = dieBy(kind);
@@ -282,17 +271,14 @@ void Enemy::underAttack(MBullet* record, float hitX, float fromX) {
 void Enemy::reduceHp(float amount) {
     if (!node) return;
     hp -= amount;
+    showHpAfterHit(hpBar, hpBarTimer, hp, maxHp);
     if (hp > 0) {
         state = ENEMY_STATE_HIT;
         addBloodParticle();
         stateTimer = animationUnderAttack();
-        if (hpBar) hpBar->setPercent(hp / maxHp * 100);
-        hpBarTimer = 1;
         return;
     }
     state = ENEMY_STATE_DEAD;
-    hpBarTimer = 0;
-    if (hpBar) hpBar->setPercent(0);
     addBloodParticle();
     stateTimer = animationDeadByMaceColtAk();
     startDeathReturn();

@@ -88,7 +88,8 @@ public:
     float animationDeadByMaceColtAk();
     float animationDeadBySword();
 
-    // ---- fields, in the model's order ----
+    // ---- the zombie: node, boxes, health bar and clips; state and timers (clip, knock-back, strike delay);
+    // its figures from the level record ----
     eng::Node* hpBone = nullptr;
     int type = 0;
     eng::Node* node = nullptr;
@@ -109,7 +110,7 @@ public:
     float damageMin = 0;
     float damageMax = 0;
     int coins = 0;
-    // The model's "can attack" flag (the name canAttack is the state test): false for runners (spawned with a
+    // Whether the zombie strikes at all (canAttack() tests its state): false for runners (spawned with a
     // speed override), which never strike.
     bool canStrike = true;
     MainGame* game = nullptr;

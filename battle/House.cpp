@@ -19,8 +19,6 @@
 #include "screens/LayerAchievement.h"
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
-
 bool designerFileHasContent(const std::string& file) {
     Factory* factory = Factory::getInstance();
     return factory->isDataCSBLoaded(file) || factory->addDataCSB(file);
@@ -79,7 +77,7 @@ std::string House::keptItemKey() const {
 
 void House::update() {
     if (used || stayTimer <= 0) return;
-    stayTimer -= kFrame;
+    stayTimer -= kFrameSeconds;
     if (stayTimer > 0) return;
     used = true;
     if (game && game->hud) game->hud->housesEntered += 1;

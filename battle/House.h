@@ -52,7 +52,8 @@ public:
     // The first value, or 0 without values.
     float value(std::size_t index = 0) const { return index < values.size() ? values[index] : 0.0f; }
 
-    // ---- fields, in the model's order ----
+    // ---- the house: node, body box and item icon; from the level record its kind, item, values, kept and
+    // goal flags and conversation keys; the stay timer and whether it has been used ----
     eng::Node* node = nullptr;
     eng::Node* sizeNode = nullptr;
     eng::Node* itemIconNode = nullptr;

@@ -27,7 +27,8 @@ public:
     // count more zombies got in: the label and the "in" clip.
     void plusEnemy(int count);
 
-    // ---- fields, in the model's order ----
+    // ---- the house: node, body box, label and its "in" clip; how many zombies it allows in and how many
+    // got in ----
     eng::Node* node = nullptr;
     eng::Node* sizeNode = nullptr;
     eng::ui::Text* infoText = nullptr;

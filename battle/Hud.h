@@ -57,7 +57,8 @@ public:
     void tutShowTargetEvent(eng::EventCustom* event);
     void setPlayerImage(const std::string& name);
 
-    // Fields, in the model's order; read directly by the battle and the end screens.
+    // The battle's counts (time, houses entered, kills, coins, bullets, items), the goals' targets and the
+    // HUD's texts, bars and icons; read directly by the battle and the end screens.
     float elapsedTime = 0;
     int housesEntered = 0;
     int hitKills = 0;

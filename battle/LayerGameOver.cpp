@@ -11,7 +11,6 @@
 #include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "core/Sound.h"
-#include "core/VisibleRect.h"
 #include "engine/designer/DesignerLoader.h"
 #include "engine/designer/Timeline.h"
 #include "engine/scene/Creation.h"
@@ -21,7 +20,6 @@
 #include "screens/LayerAchievement.h"
 #include "screens/LayerSelectLevel.h"
 #include "services/AnalyticsManager.h"
-#include "services/RkAdsManager.h"
 
 namespace {
 
@@ -37,9 +35,7 @@ LayerGameOver* LayerGameOver::create() {
 bool LayerGameOver::init() {
     if (!Node::init()) return false;
     if (eng::Node* layout = Factory::getInstance()->getNode(kLayoutFile)) {
-        layout->removeFromParentAndCleanup(false);
-        layout->setPosition(VisibleRect::center());
-        addChild(layout, 1);
+        showLayout(layout);
         if (eng::Timeline* timeline = eng::DesignerLoader::createTimeline(kLayoutFile)) {
             layout->runAction(timeline);
             OverlayKit::playOnce(timeline, "in");
@@ -59,15 +55,15 @@ bool LayerGameOver::init() {
 void LayerGameOver::onEnter() {
     Node::onEnter();
     Sound::getInstance()->PlayMusicF("sfx/gameover.mp3", false);
-    RkAdsManager::getInstance()->setBannerVisible(true);
+    showBanner();
 }
 
 bool LayerGameOver::have() {
-    return OverlayKit::sceneChild("LayerGameOver") != nullptr;
+    return inScene(kPlace.name);
 }
 
 void LayerGameOver::addToCurrentScene() {
-    OverlayKit::addToScene(this, 2, "LayerGameOver");
+    joinScene();
 }
 
 void LayerGameOver::setupUI(Hud* battleHud, Player*) {

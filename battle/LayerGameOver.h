@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/Overlay.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 
@@ -21,8 +22,10 @@ class Player;
 // Opening (the end of a lost battle): create() (counts the death); setupUI(hud, player);
 // addToCurrentScene(); loadMission(level); loadRecommend(level). Entering the stage plays the game-over
 // music and shows the banner ad.
-class LayerGameOver : public eng::Node {
+class LayerGameOver : public Overlay<eng::Node> {
 public:
+    static constexpr OverlayPlace kPlace{"LayerGameOver", 2, true};
+
     static LayerGameOver* create();
     bool init() override;
     void onEnter() override;
@@ -47,7 +50,7 @@ public:
     eng::ui::Text* coinText = nullptr;
 
 protected:
-    LayerGameOver() = default;
+    LayerGameOver() : Overlay(kPlace) {}
 
 private:
     bool leaving = false;

@@ -9,6 +9,7 @@
 #include "battle/Level.h"
 #include "battle/MainGame.h"
 #include "battle/NodeConversation.h"
+#include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "core/Sound.h"
 #include "engine/platform/Director.h"
@@ -18,7 +19,6 @@
 #include "screens/LayerMissionInfo.h"
 #include "screens/LayerQuestion.h"
 #include "services/AnalyticsManager.h"
-#include "services/RkAdsManager.h"
 
 namespace {
 const float kFadeSeconds = 0.4f;
@@ -82,7 +82,7 @@ void LayerGamePlay::newGame(Level* level, bool showMission) {
     if (levelId == 1) {
         // Replays of level 1 start at once: the banner of the screen that started them must not stay over
         // the street.
-        RkAdsManager::getInstance()->setBannerVisible(false);
+        OverlayKit::banner(false);
         start();
         return;
     }

@@ -5,17 +5,12 @@
 #include "battle/Missions.h"
 #include "core/Factory.h"
 #include "core/OverlayKit.h"
-#include "core/VisibleRect.h"
-#include "engine/actions/CallFunc.h"
-#include "engine/actions/DelayTime.h"
-#include "engine/actions/Sequence.h"
 #include "engine/designer/Timeline.h"
 #include "engine/scene/Creation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "screens/LayerAchievement.h"
 #include "screens/LayerQuestion.h"
-#include "services/RkAdsManager.h"
 
 namespace {
 
@@ -33,9 +28,7 @@ bool LayerPause::init() {
     if (!Layer::init()) return false;
     layout = Factory::getInstance()->getNode("cos/layer_pause.csb");
     if (!layout) return true;
-    layout->removeFromParentAndCleanup(false);
-    layout->setPosition(VisibleRect::center());
-    addChild(layout, 1);
+    showLayout(layout);
     if (eng::Node* board = layout->getChildByName("Board")) {
         missionBoard = board->getChildByName("board_mission");
         if (eng::Node* today = board->getChildByName("board_today"))
@@ -55,19 +48,19 @@ void LayerPause::onEnter() {
     in();
     loadTodayTask();
     loadAchievement();
-    RkAdsManager::getInstance()->setBannerVisible(true);
+    showBanner();
 }
 
 bool LayerPause::have() {
-    return OverlayKit::sceneChild("LayerPause") != nullptr;
+    return inScene(kPlace.name);
 }
 
 LayerPause* LayerPause::current() {
-    return dynamic_cast<LayerPause*>(OverlayKit::sceneChild("LayerPause"));
+    return fromScene<LayerPause>(kPlace.name);
 }
 
 void LayerPause::addToCurrentScene() {
-    OverlayKit::addToScene(this, 2, "LayerPause");
+    joinScene();
 }
 
 void LayerPause::loadMission(Level* level) {
@@ -106,25 +99,14 @@ float LayerPause::out() {
 }
 
 void LayerPause::removeThis() {
-    RkAdsManager::getInstance()->setBannerVisible(false);
-    closeAfterOut();
-}
-
-void LayerPause::closeAfterOut() {
     // One removal however often the overlay is closed during the "out" clip.
-    if (closing) return;
-    closing = true;
-    float t = out();
-    runAction(eng::Sequence::create(eng::DelayTime::create(t),
-                                    eng::CallFunc::create([this] { removeFromParentAndCleanup(true); }),
-                                    nullptr));
+    leaveAfterOut(timeline);
 }
 
 void LayerPause::continueBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
     if (type != eng::ui::TouchEventType::ENDED) return;
     OverlayKit::click();
-    closeAfterOut();
-    RkAdsManager::getInstance()->setBannerVisible(false);
+    removeThis();
 }
 
 void LayerPause::replayBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
@@ -141,7 +123,7 @@ void LayerPause::menuBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
 
 void LayerPause::openQuestion(int type) {
     // One dialog at a time: a second press while it shows adds no second one.
-    if (closing || LayerQuestion::have()) return;
+    if (isLeaving() || LayerQuestion::have()) return;
     LayerQuestion* question = LayerQuestion::create();
     if (!question) return;
     question->levelId = levelId;

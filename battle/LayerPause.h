@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/Overlay.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 
@@ -16,8 +17,10 @@ class Level;
 
 // Opening (the HUD's pause button): create(); levelId = ...; addToCurrentScene(); loadMission(level).
 // Entering the stage plays "in", fills the daily-task and achievement boards and shows the banner ad.
-class LayerPause : public eng::Layer {
+class LayerPause : public Overlay<eng::Layer> {
 public:
+    static constexpr OverlayPlace kPlace{"LayerPause", 2, true};
+
     static LayerPause* create();
     ~LayerPause() override;
     bool init() override;
@@ -53,11 +56,9 @@ public:
     eng::Node* achievementBoard = nullptr;
 
 protected:
-    LayerPause() = default;
+    LayerPause() : Overlay(kPlace) {}
 
 private:
-    void closeAfterOut();
     void openQuestion(int type);
     eng::Node* layout = nullptr;
-    bool closing = false;
 };

@@ -21,7 +21,6 @@
 #include "engine/ui/Text.h"
 #include "screens/LayerAchievement.h"
 #include "services/AnalyticsManager.h"
-#include "services/RkAdsManager.h"
 #include "services/RkGameServices.h"
 
 float wingame_delay = 3.5f;
@@ -85,15 +84,15 @@ bool LayerWinGame::init() {
 
 void LayerWinGame::onEnter() {
     Node::onEnter();
-    RkAdsManager::getInstance()->setBannerVisible(true);
+    showBanner();
 }
 
 bool LayerWinGame::have() {
-    return OverlayKit::sceneChild("LayerWinGame") != nullptr;
+    return inScene(kPlace.name);
 }
 
 void LayerWinGame::addToCurrentScene() {
-    OverlayKit::addToScene(this, 2, "LayerWinGame");
+    joinScene();
 }
 
 void LayerWinGame::resetCountUp() {

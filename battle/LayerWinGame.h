@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/Overlay.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 
@@ -25,8 +26,10 @@ extern float updateCoinValue;
 extern float updateScoreValue;
 
 // Creation (the end of a won battle): create(); addToCurrentScene(); setupUI(game).
-class LayerWinGame : public eng::Node {
+class LayerWinGame : public Overlay<eng::Node> {
 public:
+    static constexpr OverlayPlace kPlace{"LayerWinGame", 2, true};
+
     static LayerWinGame* create();
     ~LayerWinGame() override;
     bool init() override;
@@ -98,7 +101,7 @@ public:
     int newStars = 0;
 
 protected:
-    LayerWinGame() = default;
+    LayerWinGame() : Overlay(kPlace) {}
 
 private:
     // The menu button's way out: the story of the highest completed level's map version, once, or else

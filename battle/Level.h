@@ -159,7 +159,9 @@ public:
 
     ~Level() override;
 
-    // Fields, in the model's order.
+    // The hero's start, the mission goals and reward, the map's look and size, the records of houses,
+    // zombies, spawn areas, bosses, conversations, villager and mission house, the maps and weapon the
+    // level unlocks, and the battle's kill counts and spawn limits.
     float playerStartX = -1;
     float playerStartY = -1;
     MissionGoal dontLetInHouse;      // "s"

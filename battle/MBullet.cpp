@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "battle/ActorKit.h"
 #include "battle/Boss.h"
 #include "battle/Enemy.h"
 #include "battle/Weapon.h"
@@ -65,7 +66,7 @@ bool MBullet::init() {
 }
 
 void MBullet::update() {
-    life -= 1.0f / 60.0f;
+    life -= kFrameSeconds;
 }
 
 std::vector<Enemy*> MBullet::matchCollisionWithEnemy(const eng::Vector<Enemy*>& zombies) const {

@@ -32,7 +32,8 @@ public:
     void matchCollisionWithEnemy(const eng::Vector<Enemy*>& zombies, std::vector<Enemy*>& out) const;
     void matchCollisionWithBoss(const eng::Vector<Boss*>& bosses, std::vector<Boss*>& out) const;
 
-    // ---- fields, in the model's order ----
+    // ---- the strike: its box, the way it faces, damage range, splash, knock-back, the weapon kind and how
+    // long it is still tested ----
     float life = 0;  // seconds the record may still be tested
     int weaponType = 0;
     eng::Rect rect;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <new>
 
+#include "battle/ActorKit.h"
 #include "battle/Boss.h"
 #include "battle/ControlNode.h"
 #include "battle/Enemy.h"
@@ -285,11 +286,7 @@ void MainGame::addBosses() {
     for (InfoBoss* record : level->bossInfos) {
         Boss* boss = Boss::create();
         boss->type = record->bossType;
-        boss->damageMin = record->damageMin;
-        boss->damageMax = record->damageMax;
-        boss->hp = boss->maxHp = record->hp;
-        boss->coins = record->coin;
-        boss->speed = record->speed;
+        takeFighterRecord(*boss, *record);
         boss->skillCooldown = record->skillCooldown;
         boss->skillValue = record->skillValue;
         boss->skillTimer = 0;

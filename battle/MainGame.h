@@ -131,7 +131,9 @@ public:
     void returnToPool(const std::string& file, eng::Node* node);
     void showBloodSplat(eng::Timeline* timeline);
 
-    // ---- fields, in the model's order ----
+    // ---- the battle: the street node and background, the level, HUD, controls and conversation, the hero
+    // and the other actors, the strike records of both sides, scrolling, the start and end flags and the
+    // blood overlay ----
     eng::Node* tutorialHouse = nullptr;  // a child of mapNode
     bool ended = false;
     NodeConversation* conversation = nullptr;  // a sibling, owned by the battle layer

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "battle/ActorKit.h"
 #include "battle/Boss.h"
 #include "battle/ControlNode.h"
 #include "battle/Enemy.h"
@@ -337,19 +338,13 @@ void MainGame::addEnemy(InfoEnemy* record, float x, float speedOverride) {
     if (static_cast<int>(zombies.size()) >= level->maxZombieAtTime) return;
     Enemy* zombie = Enemy::create();
     zombie->type = record->type;
-    zombie->damageMin = record->damageMin;
-    zombie->damageMax = record->damageMax;
-    zombie->speed = record->speed;
-    zombie->hp = record->hp;
-    zombie->maxHp = record->hp;
-    zombie->coins = record->coin;
+    takeFighterRecord(*zombie, *record);
     if (speedOverride > 0) {
         zombie->speed = speedOverride;
         zombie->canStrike = false;
     }
     eng::Node* node = Factory::getInstance()->getNode(zombie->fileName());
     if (!node) {
-        // A zombie type without its designer file is not spawned.
         zombie->release();
         return;
     }

@@ -140,7 +140,8 @@ public:
     // The weapon of the next hit record (the one that fired or struck), or none.
     Weapon* getAttackWeapon() const { return attackWeapon.get(); }
 
-    // ---- fields, in the model's order ----
+    // ---- the hero: node, bones, hand anchors and clips; move and attack state; his weapons; the car or
+    // house he is in; hit points, speeds and boosts; the timers of the boosts, shots, hurt and house ----
     bool jumping = false;
     float strengthTimer = 0;
     float invisibleTimer = 0;

@@ -20,8 +20,6 @@ namespace {
 
 // The phase steps run every fourth frame; the per-frame work every frame.
 constexpr float kPhaseStep = 1.0f / 15.0f;
-constexpr float kFrame = 1.0f / 60.0f;
-
 }  // namespace
 
 // ---- requests from the controls ----
@@ -103,7 +101,7 @@ void Player::updateAnimation() {
 
 void Player::changeStateAfterUnderAttack() {
     if (hp <= 0 || hurtTimer <= 0) return;
-    hurtTimer -= kFrame;
+    hurtTimer -= kFrameSeconds;
     if (hurtTimer <= 0 && attackState != PLAYER_ATTACK_BEAT) playIdleOrWalk();
 }
 

@@ -10,7 +10,6 @@
 #include "engine/ui/LoadingBar.h"
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kForward = 10;
 constexpr float kBackward = -8;
 }  // namespace
@@ -110,7 +109,7 @@ void Transport::resetDelayTransform() {
 
 void Transport::update() {
     if (showUpTimer >= 0) {
-        showUpTimer -= kFrame;
+        showUpTimer -= kFrameSeconds;
     } else if (state == TRANSPORT_STATE_SHOW_UP) {
         playClipOnce(timeline, readClip(timeline, "jump_out"));
         state = TRANSPORT_STATE_JUMP_OUT;
@@ -121,10 +120,10 @@ void Transport::update() {
     eng::log("Speed %2f", requestedSpeed);
 #endif
     if (startDelay > 0) {
-        startDelay -= kFrame;
+        startDelay -= kFrameSeconds;
         return;
     }
-    if (fuel <= 0 && outOfFuelTimer > 0) outOfFuelTimer -= kFrame;
+    if (fuel <= 0 && outOfFuelTimer > 0) outOfFuelTimer -= kFrameSeconds;
 
     if (requestedSpeed > 0) {
         fuel = std::max(fuel - 1, 0.0f);

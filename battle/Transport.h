@@ -57,7 +57,8 @@ public:
     bool haveGar() const { return fuel > 0; }
     void moveFinish();
 
-    // ---- fields, in the model's order ----
+    // ---- the car: its node, body and door boxes, timeline and fuel bar; fuel, speed and state; the timers
+    // of its show-up clip, its start and its stop after the fuel ran out ----
     float outOfFuelTimer = 0;
     float requestedSpeed = 0;  // +10 forward, -8 backward, 0
     float speed = 0;           // pixels per frame, positive to the right

@@ -12,7 +12,6 @@
 #include "engine/ui/LoadingBar.h"
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kHealPerFrame = 0.0007f;  // of the maximum
 }  // namespace
 
@@ -71,7 +70,7 @@ void Villager::showBar() {
 
 void Villager::matchChangeUnderAttackToNornalState() {
     if (hurtTimer <= 0) return;
-    hurtTimer -= kFrame;
+    hurtTimer -= kFrameSeconds;
     if (hurtTimer > 0) return;
     if (state == VILLAGER_STATE_WALK) {
         animationMove();
@@ -81,7 +80,7 @@ void Villager::matchChangeUnderAttackToNornalState() {
 }
 
 void Villager::matchChangeState() {
-    scheduleTimer -= kFrame;
+    scheduleTimer -= kFrameSeconds;
     if (scheduleTimer >= 0) return;
     // An empty schedule keeps her walking: she still reaches safety.
     if (durations.empty()) {
@@ -119,7 +118,7 @@ void Villager::update() {
         if (hurtTimer > 0) return;
         node->setPositionX(node->getPositionX() + step);
     } else if (state == VILLAGER_STATE_IDLE) {
-        regenDelay -= kFrame;
+        regenDelay -= kFrameSeconds;
         if (regenDelay < 0) {
             hp = std::min(hp + maxHp * kHealPerFrame, maxHp);
             showBar();

@@ -44,7 +44,8 @@ public:
     void animationMove();
     void matchChangeUnderAttackToNornalState();
 
-    // ---- fields, in the model's order ----
+    // ---- the villager: node, body box, health bar and clips; hit points, the delay before she heals,
+    // speed, the walk-and-rest schedule and its timer, the hurt timer, state and whether she is safe ----
     eng::ui::LoadingBar* hpBar = nullptr;
     eng::Node* hpBone = nullptr;
     float regenDelay = 1;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 
+#include "battle/ActorKit.h"
 #include "core/DataWeaponDefault.h"
 #include "core/DataWeaponUpgrade.h"
 #include "core/MyData.h"
@@ -13,8 +14,6 @@
 #include "engine/scene/Node.h"
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // The record's "type" texts, in the order they are compared.
 struct TypeText {
@@ -150,7 +149,7 @@ void Weapon::runActionAttack() {
 }
 
 void Weapon::update() {
-    if (cooldownTimer >= 0) cooldownTimer -= kFrame;
+    if (cooldownTimer >= 0) cooldownTimer -= kFrameSeconds;
 }
 
 bool Weapon::isAttack() const {

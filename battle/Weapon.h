@@ -75,7 +75,8 @@ public:
     // The kind of a record's "type" text; WEAPON_NONE for a text that names none.
     static WeaponType typeOfText(const std::string& text);
 
-    // ---- fields, in the model's order ----
+    // ---- the weapon: its node, strike box and timeline; its figures from the weapon table (kind, damage,
+    // splash, knock-back, recoil, slowdown, bullets per shot, cooldown) and the cooldown running ----
     eng::Node* node = nullptr;            // retained; a child of a hand anchor
     eng::Node* attackSizeNode = nullptr;  // a child of node
     float areaDamage = 0;                 // splash width; -1 without "areaDamge"

@@ -1,8 +1,12 @@
 // Small shared steps of the game's overlays and dialogs.
 #include "core/OverlayKit.h"
 
+#include "core/Factory.h"
 #include "core/Sound.h"
 #include "core/VisibleRect.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/Sequence.h"
 #include "engine/designer/DesignerLoader.h"
 #include "engine/designer/Timeline.h"
 #include "engine/platform/Director.h"
@@ -32,12 +36,36 @@ bool OverlayKit::addToScene(eng::Node* node, int zOrder, const std::string& name
     return true;
 }
 
+eng::Node* OverlayKit::showCentred(eng::Node* owner, eng::Node* node) {
+    if (!owner || !node) return node;
+    node->removeFromParentAndCleanup(false);
+    node->setPosition(VisibleRect::center());
+    owner->addChild(node, 1);
+    return node;
+}
+
+eng::Node* OverlayKit::showBoard(eng::Node* owner, const std::string& file, eng::Timeline** clips) {
+    eng::Node* layout = showCentred(owner, Factory::getInstance()->getNode(file));
+    if (clips) *clips = timelineOf(layout);
+    return layout ? layout->getChildByName("Board") : nullptr;
+}
+
 float OverlayKit::playOnce(eng::Timeline* timeline, const std::string& clip) {
     if (!timeline) return 0;
     auto info = timeline->getAnimationInfo(clip);
     if (!info) return 0;
     timeline->gotoFrameAndPlay(info->startIndex, info->endIndex, false);
     return static_cast<float>(info->endIndex - info->startIndex) / 60.0f;
+}
+
+void OverlayKit::outAndRemove(eng::Node* node, eng::Timeline* timeline) {
+    if (!node) return;
+    const float length = playOnce(timeline, "out");
+    node->runAction(eng::Sequence::create(eng::DelayTime::create(length), eng::RemoveSelf::create(true)));
+}
+
+void OverlayKit::banner(bool visible) {
+    RkAdsManager::getInstance()->setBannerVisible(visible);
 }
 
 eng::Timeline* OverlayKit::timelineOf(eng::Node* node) {

@@ -2,28 +2,14 @@
 #include "screens/HubOverlay.h"
 
 #include "core/SaveLoadData.h"
-#include "core/VisibleRect.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
-#include "services/RkAdsManager.h"
 #include "services/RkGameServices.h"
-
-eng::Node* HubOverlay::showCentred(eng::Node* owner, eng::Node* node) {
-    if (!owner || !node) return node;
-    node->removeFromParentAndCleanup(false);
-    node->setPosition(VisibleRect::center());
-    owner->addChild(node, 1);
-    return node;
-}
 
 eng::ui::Button* HubOverlay::bind(eng::Node* parent, const std::string& name, const Handler& handler) {
     auto* button = parent ? dynamic_cast<eng::ui::Button*>(parent->getChildByName(name)) : nullptr;
     if (button) button->addTouchEventListener(handler);
     return button;
-}
-
-void HubOverlay::banner(bool visible) {
-    RkAdsManager::getInstance()->setBannerVisible(visible);
 }
 
 void HubOverlay::showLeaderboard() {

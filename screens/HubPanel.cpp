@@ -7,10 +7,18 @@
 
 bool HubPanel::init() {
     if (!Layer::init()) return false;
-    eng::Node* board = showBoard(eng::DesignerLoader::createNode(file));
-    HubOverlay::bind(board, "backBtn",
+    eng::Node* layout = showLayout(eng::DesignerLoader::createNode(file));
+    HubOverlay::bind(layout ? layout->getChildByName("Board") : nullptr, "backBtn",
                      [this](eng::Ref* s, eng::ui::TouchEventType t) { backBtnCallBack(s, t); });
     return true;
+}
+
+void HubPanel::addToCurrentScene() {
+    joinScene();
+}
+
+void HubPanel::removeThis() {
+    leaveNow();
 }
 
 void HubPanel::backBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {

@@ -4,18 +4,23 @@
 
 #include <string>
 
+#include "core/Overlay.h"
+#include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
-#include "screens/HubPopup.h"
 
-class HubPanel : public HubPopup {
+class HubPanel : public Overlay<eng::Layer> {
 public:
     // Builds the file and binds "Board/backBtn".
     bool init() override;
+    // Adds the panel to the running scene at its z-order under its name.
+    void addToCurrentScene();
+    // Removes the panel with clean-up.
+    void removeThis();
     void backBtnCallBack(eng::Ref* sender, eng::ui::TouchEventType type);
 
 protected:
-    HubPanel(std::string file, int zOrder, std::string name, bool clicks)
-        : HubPopup(std::move(name), zOrder, false), file(std::move(file)), clicks(clicks) {}
+    HubPanel(std::string file, const OverlayPlace& place, bool clicks)
+        : Overlay(place), file(std::move(file)), clicks(clicks) {}
 
 private:
     std::string file;

@@ -5,12 +5,10 @@
 
 #include "core/DataAchievement.h"
 #include "core/DataTodayTask.h"
-#include "core/Factory.h"
 #include "core/MyData.h"
 #include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "core/Sound.h"
-#include "core/VisibleRect.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Creation.h"
@@ -19,7 +17,6 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "screens/LayerSelectLevel.h"
-#include "services/RkAdsManager.h"
 
 const char* const LayerAchievement::kDayStampKey = "sdafh94qw3fdglas";
 
@@ -34,11 +31,6 @@ std::string rowName(int k) {
     char name[24];
     std::snprintf(name, sizeof name, "item%d", k);
     return name;
-}
-
-void setText(eng::Node* parent, const std::string& child, const std::string& text) {
-    if (!parent) return;
-    if (auto* label = dynamic_cast<eng::ui::Text*>(parent->getChildByName(child))) label->setString(text);
 }
 
 // How a claim button's label "Text_3" shows its state: the achievement rows set its text colour, the
@@ -130,12 +122,7 @@ LayerAchievement* LayerAchievement::create() {
 bool LayerAchievement::init() {
     if (!Layer::init()) return false;
     SaveLoadData::saveAll();
-    eng::Node* layout = Factory::getInstance()->getNode("cos/layer_achievement.csb");
-    if (!layout) return true;
-    layout->removeFromParentAndCleanup(false);
-    layout->setPosition(VisibleRect::center());
-    addChild(layout, 1);
-    eng::Node* board = layout->getChildByName("Board");
+    eng::Node* board = showBoard("cos/layer_achievement.csb");
     if (!board) return true;
     todayNode = board->getChildByName("today_node");
     achiBoard = board->getChildByName("achiBoard");
@@ -153,22 +140,19 @@ void LayerAchievement::onEnter() {
     Layer::onEnter();
     loadAchievement();
     loadTodayTask();
-    RkAdsManager::getInstance()->setBannerVisible(true);
+    showBanner();
 }
 
 bool LayerAchievement::have() {
-    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    return scene && scene->getChildByName("LayerAchievement");
+    return inScene(kPlace.name);
 }
 
 void LayerAchievement::addToCurrentScene() {
-    if (eng::Scene* scene = eng::Director::getInstance()->getRunningScene())
-        scene->addChild(this, 2, "LayerAchievement");
+    joinScene();
 }
 
 void LayerAchievement::removeThis() {
-    RkAdsManager::getInstance()->setBannerVisible(false);
-    removeFromParentAndCleanup(true);
+    leaveNow();
 }
 
 int LayerAchievement::fillAchievementRows(eng::Node* board, const RowFill& fill) {
@@ -200,22 +184,22 @@ DataTodayTask* LayerAchievement::fillTodayBoard(eng::Node* board) {
         board->setVisible(false);
         return nullptr;
     }
-    setText(board, "mission_name", task->name);
+    OverlayKit::setText(board, "mission_name", task->name);
     if (auto* icon = dynamic_cast<eng::ui::ImageView*>(board->getChildByName("icon_mission"))) {
         icon->loadTexture(task->image, eng::ui::TextureResType::PLIST);
     }
     char text[64];
     std::snprintf(text, sizeof text, "%d/%d", SaveLoadData::loadTodayTask(0), task->require);
-    setText(board, "lb_require", text);
-    setText(board, "lb_coin", std::to_string(task->reward));
+    OverlayKit::setText(board, "lb_require", text);
+    OverlayKit::setText(board, "lb_coin", std::to_string(task->reward));
     return task;
 }
 
 void LayerAchievement::loadAchievement() {
     fillAchievementRows(achiBoard,
                         [](eng::Node* row, DataAchievement* record, const std::string& line, int progress) {
-                            setText(row, "mission_name", line);
-                            setText(row, "lb_reward", std::to_string(record->reward));
+                            OverlayKit::setText(row, "mission_name", line);
+                            OverlayKit::setText(row, "lb_reward", std::to_string(record->reward));
                             setClaimButton(row, progress >= record->require, record, LabelColour::Text);
                         });
 }

@@ -5,14 +5,17 @@
 #include <functional>
 #include <string>
 
+#include "core/Overlay.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 
 class DataAchievement;
 class DataTodayTask;
 
-class LayerAchievement : public eng::Layer {
+class LayerAchievement : public Overlay<eng::Layer> {
 public:
+    static constexpr OverlayPlace kPlace{"LayerAchievement", 2, true};
+
     static LayerAchievement* create();
     // Writes the whole saved progress, then takes "cos/layer_achievement.csb" from the node cache.
     bool init() override;
@@ -80,7 +83,7 @@ public:
     static const char* const kDayStampKey;
 
 protected:
-    LayerAchievement() = default;
+    LayerAchievement() : Overlay(kPlace) {}
 
 private:
     eng::Node* todayNode = nullptr;

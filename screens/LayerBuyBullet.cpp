@@ -4,7 +4,6 @@
 #include <new>
 
 #include "core/DataBoots.h"
-#include "core/Factory.h"
 #include "core/MyData.h"
 #include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
@@ -13,7 +12,6 @@
 #include "engine/scene/Creation.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
-#include "screens/HubOverlay.h"
 #include "screens/LayerMissionInfo.h"
 #include "screens/LoadoutKit.h"
 
@@ -25,10 +23,7 @@ LayerBuyBullet::~LayerBuyBullet() = default;
 
 bool LayerBuyBullet::init() {
     if (!Node::init()) return false;
-    eng::Node* layout =
-        HubOverlay::showCentred(this, Factory::getInstance()->getNode("cos/layer_buy_bullet.csb"));
-    timeline = OverlayKit::timelineOf(layout);
-    eng::Node* board = layout ? layout->getChildByName("Board") : nullptr;
+    eng::Node* board = showBoard("cos/layer_buy_bullet.csb", &timeline);
     if (!board) return true;
     eng::Node* rows = board->getChildByName("bulletBoard");
     int k = 1;
@@ -59,7 +54,7 @@ void LayerBuyBullet::onEnter() {
 }
 
 void LayerBuyBullet::addToCurrentScene() {
-    OverlayKit::addToScene(this, 10, "LayerBuyBullet");
+    joinScene();
 }
 
 void LayerBuyBullet::buyBtnCallBack(eng::Ref* sender, eng::ui::TouchEventType type) {
@@ -79,9 +74,7 @@ void LayerBuyBullet::closeBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
 }
 
 void LayerBuyBullet::out() {
-    if (closing) return;
-    closing = true;
-    LoadoutKit::outAndRemove(this, timeline);
+    leaveAfterOut(timeline);
 }
 
 void LayerBuyBullet::in() {

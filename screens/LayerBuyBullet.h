@@ -5,6 +5,7 @@
 // Use: create() (or allocate, init, autorelease), then addToCurrentScene().
 #pragma once
 
+#include "core/Overlay.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 
@@ -15,8 +16,10 @@ class Text;
 }
 }  // namespace eng
 
-class LayerBuyBullet : public eng::Node {
+class LayerBuyBullet : public Overlay<eng::Node> {
 public:
+    static constexpr OverlayPlace kPlace{"LayerBuyBullet", 10, false};
+
     static LayerBuyBullet* create();
     ~LayerBuyBullet() override;
     // "cos/layer_buy_bullet.csb" from the node cache at the visible centre; the rows, the balances.
@@ -41,8 +44,5 @@ public:
     eng::ui::Text* bulletLabel = nullptr;
 
 protected:
-    LayerBuyBullet() = default;
-
-private:
-    bool closing = false;
+    LayerBuyBullet() : Overlay(kPlace) {}
 };

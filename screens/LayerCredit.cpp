@@ -3,7 +3,6 @@
 
 #include <new>
 
-#include "core/OverlayKit.h"
 #include "engine/scene/Creation.h"
 
 LayerCredit* LayerCredit::create() {
@@ -11,5 +10,5 @@ LayerCredit* LayerCredit::create() {
 }
 
 bool LayerCredit::have() {
-    return OverlayKit::sceneChild("LayerCredit") != nullptr;
+    return inScene(kPlace.name);
 }

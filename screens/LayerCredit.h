@@ -6,10 +6,12 @@
 
 class LayerCredit : public HubPanel {
 public:
+    static constexpr OverlayPlace kPlace{"LayerCredit", 3, false};
+
     static LayerCredit* create();
     // True when the running scene has a child "LayerCredit".
     static bool have();
 
 protected:
-    LayerCredit() : HubPanel("cos/layer_credit.csb", 3, "LayerCredit", true) {}
+    LayerCredit() : HubPanel("cos/layer_credit.csb", kPlace, true) {}
 };

@@ -3,7 +3,6 @@
 
 #include <new>
 
-#include "core/Factory.h"
 #include "core/MyData.h"
 #include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
@@ -24,9 +23,7 @@ LayerGift* LayerGift::create() {
 
 bool LayerGift::init() {
     if (!Node::init()) return false;
-    eng::Node* layout = HubOverlay::showCentred(this, Factory::getInstance()->getNode("cos/layer_gift.csb"));
-    giftTimeline = OverlayKit::timelineOf(layout);
-    eng::Node* board = layout ? layout->getChildByName("Board") : nullptr;
+    eng::Node* board = showBoard("cos/layer_gift.csb", &giftTimeline);
     if (!board) return true;
     HubOverlay::bind(board, "closeBtn",
                      [this](eng::Ref* s, eng::ui::TouchEventType t) { closeBtnCallBack(s, t); });
@@ -71,20 +68,19 @@ void LayerGift::loadData(eng::ui::ScrollView* scrollView) {
 void LayerGift::onEnter() {
     Node::onEnter();
     OverlayKit::playOnce(giftTimeline, "in");
-    HubOverlay::banner(true);
+    showBanner();
 }
 
 void LayerGift::addToCurrentScene() {
-    OverlayKit::addToScene(this, 2, "LayerGift");
+    joinScene();
 }
 
 void LayerGift::removeThis() {
-    HubOverlay::banner(false);
-    removeFromParentAndCleanup(true);
+    leaveNow();
 }
 
 bool LayerGift::have() {
-    return OverlayKit::sceneChild("LayerGift") != nullptr;
+    return inScene(kPlace.name);
 }
 
 void LayerGift::closeBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {

@@ -1,6 +1,7 @@
 // The gifts pop-up: a grid of five columns of the collected items the player owns, in ascending key order.
 #pragma once
 
+#include "core/Overlay.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 
@@ -12,8 +13,10 @@ class ScrollView;
 }  // namespace eng
 
 // Use: create(); addToCurrentScene().
-class LayerGift : public eng::Node {
+class LayerGift : public Overlay<eng::Node> {
 public:
+    static constexpr OverlayPlace kPlace{"LayerGift", 2, true};
+
     static LayerGift* create();
     // Takes "cos/layer_gift.csb" from the node cache, binds its close button and fills the grid.
     bool init() override;
@@ -34,5 +37,5 @@ public:
     eng::Timeline* giftTimeline = nullptr;
 
 protected:
-    LayerGift() = default;
+    LayerGift() : Overlay(kPlace) {}
 };

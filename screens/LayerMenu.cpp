@@ -26,7 +26,6 @@
 #include "screens/LayerSelectLevel.h"
 #include "screens/LayerStory.h"
 #include "services/AnalyticsManager.h"
-#include "services/RkAdsManager.h"
 #include "services/RkUtils.h"
 
 namespace {
@@ -104,7 +103,7 @@ void LayerMenu::onEnter() {
     data->loadDataWeaponUpgrade();
     data->loadDataCharacterUpgrade();
     OverlayKit::playOnce(menuTimeline, "show_up");
-    RkAdsManager::getInstance()->setBannerVisible(false);
+    OverlayKit::banner(false);
 }
 
 void LayerMenu::onKeyReleased(eng::EventKeyboard::KeyCode, eng::Event*) {

@@ -21,7 +21,6 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
-#include "screens/HubOverlay.h"
 #include "screens/LayerBuyBullet.h"
 #include "screens/LayerSelectBoost.h"
 #include "screens/LayerSelectLevel.h"
@@ -113,6 +112,8 @@ LayerMissionInfo* LayerMissionInfo::create() {
     return eng::finishCreation(new (std::nothrow) LayerMissionInfo());
 }
 
+LayerMissionInfo::LayerMissionInfo() : Overlay(kPlace) {}
+
 LayerMissionInfo::~LayerMissionInfo() {
     meleeWeapons.clear();
     if (!inBattle && level) level->release();
@@ -121,8 +122,7 @@ LayerMissionInfo::~LayerMissionInfo() {
 bool LayerMissionInfo::init() {
     if (!Layer::init()) return false;
     SaveLoadData::saveAll();
-    eng::Node* root =
-        HubOverlay::showCentred(this, eng::DesignerLoader::createNode("cos/layer_mission_info.csb"));
+    eng::Node* root = showLayout(eng::DesignerLoader::createNode("cos/layer_mission_info.csb"));
     if (!root) return true;
     if (Kit::getRatio() == 1.333f) root->setScale(0.9f);
     eng::Node* board = root->getChildByName("Board");
@@ -152,7 +152,7 @@ bool LayerMissionInfo::init() {
 void LayerMissionInfo::onEnter() {
     Layer::onEnter();
     RkAdsManager::getInstance()->loadInterstitial("");
-    HubOverlay::banner(true);
+    showBanner();
     scheduleUpdate();
 }
 
@@ -161,12 +161,12 @@ void LayerMissionInfo::update(float) {
 }
 
 void LayerMissionInfo::addToCurrentScene() {
-    OverlayKit::addToScene(this, 3, "LayerMissionInfo");
+    joinScene();
 }
 
 bool LayerMissionInfo::have(eng::Node* parent) {
     // Asked every frame by the battle: one name, built once.
-    static const std::string kName = "LayerMissionInfo";
+    static const std::string kName = kPlace.name;
     return parent && parent->getChildByName(kName) != nullptr;
 }
 
@@ -308,8 +308,7 @@ void LayerMissionInfo::showBullets() {
 }
 
 void LayerMissionInfo::removeThis() {
-    HubOverlay::banner(false);
-    removeFromParentAndCleanup(true);
+    leaveNow();
 }
 
 // ---- buttons ----
@@ -340,7 +339,7 @@ void LayerMissionInfo::goBtnCallBack() {
 }
 
 void LayerMissionInfo::go() {
-    HubOverlay::banner(false);
+    hideBanner();
     OverlayKit::click();
     if (closing || (goButton && !goButton->isEnabled())) return;
     // A battle needs a gun and a melee weapon: slots tapped but left empty do not count.
@@ -355,8 +354,7 @@ void LayerMissionInfo::go() {
         closing = true;
         eng::RefPtr<LayerMissionInfo> keep(this);
         if (battle) battle->start();
-        HubOverlay::banner(false);
-        removeFromParentAndCleanup(true);
+        leaveNow();
         return;
     }
     LayerGamePlay* battle = LayerGamePlay::create();

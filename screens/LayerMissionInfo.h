@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Overlay.h"
 #include "engine/base/RefContainers.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
@@ -43,8 +44,10 @@ extern int indexBoots;
 // was won.
 void infoMission(eng::Node* row, const std::string& text, int level, const std::string& key);
 
-class LayerMissionInfo : public eng::Layer {
+class LayerMissionInfo : public Overlay<eng::Layer> {
 public:
+    static constexpr OverlayPlace kPlace{"LayerMissionInfo", 3, true};
+
     static LayerMissionInfo* create();
     // Releases the level when the briefing owns it (opened from the map and not started).
     ~LayerMissionInfo() override;
@@ -115,7 +118,8 @@ public:
     eng::ui::Button* goButton = nullptr;
 
 protected:
-    LayerMissionInfo() = default;
+    // In the source: the slot tables hold records this header only declares.
+    LayerMissionInfo();
 
 private:
     void go();

@@ -3,7 +3,6 @@
 
 #include <new>
 
-#include "core/OverlayKit.h"
 #include "engine/scene/Creation.h"
 
 LayerMoreGame* LayerMoreGame::create() {
@@ -11,5 +10,5 @@ LayerMoreGame* LayerMoreGame::create() {
 }
 
 bool LayerMoreGame::have() {
-    return OverlayKit::sceneChild("LayerMoreGame") != nullptr;
+    return inScene(kPlace.name);
 }

@@ -6,10 +6,12 @@
 
 class LayerMoreGame : public HubPanel {
 public:
+    static constexpr OverlayPlace kPlace{"LayerMoreGame", 2, false};
+
     static LayerMoreGame* create();
     // True when the running scene has a child "LayerMoreGame".
     static bool have();
 
 protected:
-    LayerMoreGame() : HubPanel("cos/layer_more_game.csb", 2, "LayerMoreGame", false) {}
+    LayerMoreGame() : HubPanel("cos/layer_more_game.csb", kPlace, false) {}
 };

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "core/DataCoinDefault.h"
-#include "core/Factory.h"
 #include "core/MyData.h"
 #include "core/OverlayKit.h"
 #include "core/TextConvert.h"
@@ -13,7 +12,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
-#include "screens/HubOverlay.h"
 #include "screens/LoadoutKit.h"
 
 LayerNotEnoughCoin* LayerNotEnoughCoin::create() {
@@ -24,10 +22,7 @@ LayerNotEnoughCoin::~LayerNotEnoughCoin() = default;
 
 bool LayerNotEnoughCoin::init() {
     if (!Node::init()) return false;
-    eng::Node* layout =
-        HubOverlay::showCentred(this, Factory::getInstance()->getNode("cos/layer_not_enough_coin.csb"));
-    timeline = OverlayKit::timelineOf(layout);
-    eng::Node* board = layout ? layout->getChildByName("Board") : nullptr;
+    eng::Node* board = showBoard("cos/layer_not_enough_coin.csb", &timeline);
     if (!board) return true;
     buyButton = dynamic_cast<eng::ui::Button*>(board->getChildByName("buyBtn"));
     coinImage = dynamic_cast<eng::ui::ImageView*>(board->getChildByName("coin"));
@@ -44,7 +39,7 @@ void LayerNotEnoughCoin::onEnter() {
 }
 
 void LayerNotEnoughCoin::addToCurrentScene() {
-    OverlayKit::addToScene(this, 10, "LayerNotEnoughCoin");
+    joinScene();
 }
 
 DataCoinDefault* LayerNotEnoughCoin::choosePack(bool coinKind, int need) {
@@ -90,10 +85,8 @@ void LayerNotEnoughCoin::closeBtnCallBack(eng::Ref*, eng::ui::TouchEventType typ
 }
 
 void LayerNotEnoughCoin::out() {
-    // A second press while the clip plays would queue a second removal.
-    if (closing) return;
-    closing = true;
-    LoadoutKit::outAndRemove(this, timeline);
+    // A second press while the clip plays queues no second removal.
+    leaveAfterOut(timeline);
 }
 
 void LayerNotEnoughCoin::in() {

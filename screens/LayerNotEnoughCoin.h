@@ -6,6 +6,7 @@
 // loadMoney(need).
 #pragma once
 
+#include "core/Overlay.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 
@@ -20,8 +21,10 @@ class Text;
 
 class DataCoinDefault;
 
-class LayerNotEnoughCoin : public eng::Node {
+class LayerNotEnoughCoin : public Overlay<eng::Node> {
 public:
+    static constexpr OverlayPlace kPlace{"LayerNotEnoughCoin", 10, false};
+
     static LayerNotEnoughCoin* create();
     ~LayerNotEnoughCoin() override;
     // "cos/layer_not_enough_coin.csb" from the node cache at the visible centre; the widgets under "Board".
@@ -56,9 +59,8 @@ public:
     DataCoinDefault* shownPack = nullptr;  // belongs to the table
 
 protected:
-    LayerNotEnoughCoin() = default;
+    LayerNotEnoughCoin() : Overlay(kPlace) {}
 
 private:
     void showPack(DataCoinDefault* pack);
-    bool closing = false;
 };

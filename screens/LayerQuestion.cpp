@@ -6,7 +6,6 @@
 #include "core/Factory.h"
 #include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
-#include "core/VisibleRect.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "screens/LayerSelectLevel.h"
+#include "screens/LayerSetting.h"
 #include "screens/LayerWelcome.h"
 
 LayerQuestion* LayerQuestion::create() {
@@ -28,9 +28,7 @@ bool LayerQuestion::init() {
     if (!Node::init()) return false;
     layout = Factory::getInstance()->getNode("cos/layer_alert.csb");
     if (!layout) return true;
-    layout->removeFromParentAndCleanup(false);
-    layout->setPosition(VisibleRect::center());
-    addChild(layout, 1);
+    showLayout(layout);
     dialogTimeline = OverlayKit::timelineOf(layout);
     eng::Node* board = layout->getChildByName("Board");
     if (!board) return true;
@@ -45,19 +43,19 @@ void LayerQuestion::onEnter() {
     Node::onEnter();
     in();
     if (LayerPause* pause = LayerPause::current()) pause->out();
-    if (eng::Node* setting = OverlayKit::sceneChild("LayerSetting")) setting->setVisible(false);
+    if (eng::Node* setting = OverlayKit::sceneChild(LayerSetting::kPlace.name)) setting->setVisible(false);
 }
 
 bool LayerQuestion::have() {
-    return OverlayKit::sceneChild("LayerQuestion") != nullptr;
+    return inScene(kPlace.name);
 }
 
 LayerQuestion* LayerQuestion::current() {
-    return dynamic_cast<LayerQuestion*>(OverlayKit::sceneChild("LayerQuestion"));
+    return fromScene<LayerQuestion>(kPlace.name);
 }
 
 void LayerQuestion::addToCurrentScene() {
-    OverlayKit::addToScene(this, 11, "LayerQuestion");
+    joinScene();
 }
 
 void LayerQuestion::setType(int newType) {
@@ -133,12 +131,9 @@ void LayerQuestion::cancleBtnCallBack(eng::Ref*, eng::ui::TouchEventType touch) 
     answered = true;
     setButtonsEnabled(false);
     OverlayKit::click();
-    float d = out();
-    runAction(eng::Sequence::create(eng::DelayTime::create(d),
-                                    eng::CallFunc::create([this] { removeFromParentAndCleanup(true); }),
-                                    nullptr));
+    leaveAfterOut(dialogTimeline);
     if (LayerPause* pause = LayerPause::current()) pause->in();
-    if (eng::Node* setting = OverlayKit::sceneChild("LayerSetting")) setting->setVisible(true);
+    if (eng::Node* setting = OverlayKit::sceneChild(LayerSetting::kPlace.name)) setting->setVisible(true);
 }
 
 void LayerQuestion::stopBattle() {

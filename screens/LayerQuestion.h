@@ -3,6 +3,7 @@
 // brings it back on no.
 #pragma once
 
+#include "core/Overlay.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 
@@ -15,8 +16,10 @@ class Text;
 
 // Use: create(); levelId = n (type 1); setType(t); addToCurrentScene(). The first yes or no is the only
 // one taken: both buttons are disabled once either is pressed.
-class LayerQuestion : public eng::Node {
+class LayerQuestion : public Overlay<eng::Node> {
 public:
+    static constexpr OverlayPlace kPlace{"LayerQuestion", 11, false};
+
     enum Type { kRestartLevel = 1, kQuitToMap = 2, kResetData = 3 };
 
     static LayerQuestion* create();
@@ -48,7 +51,7 @@ public:
     int levelId = 0;
 
 protected:
-    LayerQuestion() = default;
+    LayerQuestion() : Overlay(kPlace) {}
 
 private:
     static void stopBattle();

@@ -13,7 +13,6 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
-#include "screens/HubOverlay.h"
 #include "screens/LayerMissionInfo.h"
 #include "screens/LoadoutKit.h"
 
@@ -25,13 +24,10 @@ LayerSelectBoost::~LayerSelectBoost() = default;
 
 bool LayerSelectBoost::init() {
     if (!Node::init()) return false;
-    eng::Node* root =
-        HubOverlay::showCentred(this, eng::DesignerLoader::createNode("layer_select_boost.csb"));
+    eng::Node* root = showLayout(eng::DesignerLoader::createNode("layer_select_boost.csb"));
     if (!root) return true;
-    eng::Node* board = root->getChildByName("board");
-    boostList = board ? dynamic_cast<eng::ui::ListView*>(board->getChildByName("list")) : nullptr;
-    LoadoutKit::layoutPicker(root, &coinLabel, &moneyLabel);
-    OverlayKit::attach(board, "closeBtn", this, &LayerSelectBoost::closeCallBack);
+    boostList =
+        LoadoutKit::setUpPicker(this, root, &LayerSelectBoost::closeCallBack, &coinLabel, &moneyLabel);
     return true;
 }
 
@@ -40,11 +36,11 @@ void LayerSelectBoost::onEnter() {
 }
 
 void LayerSelectBoost::addToCurrentScene() {
-    OverlayKit::addToScene(this, 4, "LayerSelectBoost");
+    joinScene();
 }
 
 bool LayerSelectBoost::have() {
-    return OverlayKit::sceneChild("LayerSelectBoost") != nullptr;
+    return inScene(kPlace.name);
 }
 
 namespace {
@@ -75,12 +71,8 @@ void LayerSelectBoost::loadData(DataBoots* current) {
         OverlayKit::setText(row, "price", intToStr(item->price));
         OverlayKit::setText(row, "numberTxt", ownedText(SaveLoadData::loadItem(item->key, 0)));
         OverlayKit::setText(row, "note", item->note);
-        if (eng::ui::Widget* buy = OverlayKit::attach(row, "buyBtn", this, &LayerSelectBoost::buyCallBack))
-            buy->setUserObject(item);
-        row->setUserObject(item);
-        row->setTouchEnabled(true);
-        row->addTouchEventListener([this](eng::Ref* s, eng::ui::TouchEventType t) { selectCallBack(s, t); });
-        boostList->insertCustomItem(row, index++);
+        LoadoutKit::addPickerRow(boostList, row, index, item, this, &LayerSelectBoost::buyCallBack,
+                                 &LayerSelectBoost::selectCallBack);
     }
 }
 
@@ -110,11 +102,12 @@ void LayerSelectBoost::selectCallBack(eng::Ref* sender, eng::ui::TouchEventType 
 void LayerSelectBoost::removeThis() {
     LayerMissionInfo* briefing = LoadoutKit::findBriefing();
     if (briefing && selectedBoost) briefing->loadBoots(selectedBoost);
-    removeFromParentAndCleanup(true);
+    leaveNow();
 }
 
 void LayerSelectBoost::closeCallBack(eng::Ref*, eng::ui::TouchEventType type) {
     if (type != eng::ui::TouchEventType::ENDED) return;
     OverlayKit::click();
-    removeFromParentAndCleanup(true);
+    // Closed without a choice: the briefing is left as it is.
+    leaveNow();
 }

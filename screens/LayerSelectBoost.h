@@ -4,6 +4,7 @@
 // Use: create() (or allocate, init, autorelease), addToCurrentScene(), loadData(current item or none).
 #pragma once
 
+#include "core/Overlay.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 
@@ -16,8 +17,10 @@ class Text;
 
 class DataBoots;
 
-class LayerSelectBoost : public eng::Node {
+class LayerSelectBoost : public Overlay<eng::Node> {
 public:
+    static constexpr OverlayPlace kPlace{"LayerSelectBoost", 4, false};
+
     static LayerSelectBoost* create();
     ~LayerSelectBoost() override;
     // "layer_select_boost.csb" built at the visible centre, laid out for the screen ratio.
@@ -43,5 +46,5 @@ public:
     DataBoots* selectedBoost = nullptr;  // belongs to the table
 
 protected:
-    LayerSelectBoost() = default;
+    LayerSelectBoost() : Overlay(kPlace) {}
 };

@@ -239,7 +239,7 @@ void LayerSelectLevel::layoutForRatio(eng::Node* hud) {
 void LayerSelectLevel::onEnter() {
     Layer::onEnter();
     RkAdsManager* ads = RkAdsManager::getInstance();
-    ads->setBannerVisible(false);
+    OverlayKit::banner(false);
     if (!ads->isRewardAdReady()) ads->loadRewardAd("");
 }
 

@@ -19,7 +19,6 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
-#include "screens/HubOverlay.h"
 #include "screens/LayerMissionInfo.h"
 #include "screens/LoadoutKit.h"
 
@@ -50,13 +49,10 @@ LayerSelectWeapon::~LayerSelectWeapon() = default;
 
 bool LayerSelectWeapon::init() {
     if (!Node::init()) return false;
-    eng::Node* root =
-        HubOverlay::showCentred(this, Factory::getInstance()->getNode("layer_select_weapon.csb"));
+    eng::Node* root = showLayout(Factory::getInstance()->getNode("layer_select_weapon.csb"));
     if (!root) return true;
-    eng::Node* board = root->getChildByName("board");
-    weaponList = board ? dynamic_cast<eng::ui::ListView*>(board->getChildByName("list")) : nullptr;
-    LoadoutKit::layoutPicker(root, &coinLabel, &moneyLabel);
-    OverlayKit::attach(board, "closeBtn", this, &LayerSelectWeapon::closeCallBack);
+    weaponList =
+        LoadoutKit::setUpPicker(this, root, &LayerSelectWeapon::closeCallBack, &coinLabel, &moneyLabel);
     return true;
 }
 
@@ -65,7 +61,7 @@ void LayerSelectWeapon::onEnter() {
 }
 
 void LayerSelectWeapon::addToCurrentScene() {
-    OverlayKit::addToScene(this, 4, "LayerSelectWeapon");
+    joinScene();
 }
 
 bool LayerSelectWeapon::isMelee(const DataWeaponDefault* weapon) {
@@ -98,12 +94,8 @@ void LayerSelectWeapon::loadData(DataWeaponUpgrade* current, int newMode) {
         OverlayKit::setText(row, "name", weapon->name);
         LoadoutKit::setVisible(row, "bg_selected", weapon == current);
         showRow(row, weapon, base);
-        if (eng::ui::Widget* buy = OverlayKit::attach(row, "buyBtn", this, &LayerSelectWeapon::buyCallBack))
-            buy->setUserObject(weapon);
-        row->setUserObject(weapon);
-        row->setTouchEnabled(true);
-        row->addTouchEventListener([this](eng::Ref* s, eng::ui::TouchEventType t) { selectCallBack(s, t); });
-        weaponList->insertCustomItem(row, index++);
+        LoadoutKit::addPickerRow(weaponList, row, index, weapon, this, &LayerSelectWeapon::buyCallBack,
+                                 &LayerSelectWeapon::selectCallBack);
     }
 }
 
@@ -198,11 +190,12 @@ void LayerSelectWeapon::removeThis() {
             briefing->loadWeapon(selectedWeapon);
         }
     }
-    removeFromParentAndCleanup(true);
+    leaveNow();
 }
 
 void LayerSelectWeapon::closeCallBack(eng::Ref*, eng::ui::TouchEventType type) {
     if (type != eng::ui::TouchEventType::ENDED) return;
     OverlayKit::click();
-    removeFromParentAndCleanup(true);
+    // Closed without a choice: the briefing is left as it is.
+    leaveNow();
 }

@@ -7,6 +7,7 @@
 // mode).
 #pragma once
 
+#include "core/Overlay.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 
@@ -20,8 +21,10 @@ class Text;
 class DataWeaponDefault;
 class DataWeaponUpgrade;
 
-class LayerSelectWeapon : public eng::Node {
+class LayerSelectWeapon : public Overlay<eng::Node> {
 public:
+    static constexpr OverlayPlace kPlace{"LayerSelectWeapon", 4, false};
+
     static LayerSelectWeapon* create();
     ~LayerSelectWeapon() override;
     // "layer_select_weapon.csb" from the node cache at the visible centre, laid out for the screen ratio.
@@ -54,7 +57,7 @@ public:
     int mode = 1;
 
 protected:
-    LayerSelectWeapon() = default;
+    LayerSelectWeapon() : Overlay(kPlace) {}
 
 private:
     // Sets the row's texts, bar and button by the weapon's state in the store.

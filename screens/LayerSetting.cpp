@@ -3,7 +3,6 @@
 
 #include <new>
 
-#include "core/Factory.h"
 #include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "core/Sound.h"
@@ -18,9 +17,7 @@ LayerSetting* LayerSetting::create() {
 
 bool LayerSetting::init() {
     if (!Layer::init()) return false;
-    eng::Node* layout =
-        HubOverlay::showCentred(this, Factory::getInstance()->getNode("cos/layer_setting.csb"));
-    eng::Node* board = layout ? layout->getChildByName("Board") : nullptr;
+    eng::Node* board = showBoard("cos/layer_setting.csb");
     if (!board) return true;
     eng::ui::Button* sound = HubOverlay::bind(
         board, "soundBtn", [this](eng::Ref* s, eng::ui::TouchEventType t) { soundBtnCallBack(s, t); });
@@ -44,8 +41,21 @@ void LayerSetting::showMarks() {
     if (musicMark) musicMark->setVisible(!sound->isMusicOn());
 }
 
+void LayerSetting::onEnter() {
+    Layer::onEnter();
+    showBanner();
+}
+
+void LayerSetting::addToCurrentScene() {
+    joinScene();
+}
+
+void LayerSetting::removeThis() {
+    leaveNow();
+}
+
 bool LayerSetting::have() {
-    return OverlayKit::sceneChild("LayerSetting") != nullptr;
+    return inScene(kPlace.name);
 }
 
 void LayerSetting::soundBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {

@@ -1,18 +1,27 @@
 // The settings pop-up: the sound and music switches, the data reset, the leaderboard and close.
 #pragma once
 
+#include "core/Overlay.h"
+#include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
-#include "screens/HubPopup.h"
 
 // Use: create(); addToCurrentScene(). Only its close button writes the save file; the back key's
 // removeThis does not.
 // It shows the banner ad while open: at z-order 2 under "LayerSetting".
-class LayerSetting : public HubPopup {
+class LayerSetting : public Overlay<eng::Layer> {
 public:
+    static constexpr OverlayPlace kPlace{"LayerSetting", 2, true};
+
     static LayerSetting* create();
     // Takes "cos/layer_setting.csb" from the node cache, binds its buttons and shows each switch's "x"
     // while that switch is off.
     bool init() override;
+    // Shows the banner ad.
+    void onEnter() override;
+    // Adds it to the running scene at z-order 2 under "LayerSetting".
+    void addToCurrentScene();
+    // Hides the banner ad and removes it with clean-up.
+    void removeThis();
     static bool have();
 
     // The click (before the switch changes), then the switch, then its "x".
@@ -25,7 +34,7 @@ public:
     void leaderBoardBtnCallBack(eng::Ref* sender, eng::ui::TouchEventType type);
 
 protected:
-    LayerSetting() : HubPopup("LayerSetting", 2, true) {}
+    LayerSetting() : Overlay(kPlace) {}
 
 private:
     void showMarks();

@@ -136,15 +136,15 @@ void LayerShop::onEnter() {
 }
 
 void LayerShop::addToCurrentScene() {
-    OverlayKit::addToScene(this, 4, "LayerShop");
+    joinScene();
 }
 
 void LayerShop::removeThis() {
-    removeFromParentAndCleanup(true);
+    leaveNow();
 }
 
 bool LayerShop::have() {
-    return OverlayKit::sceneChild("LayerShop") != nullptr;
+    return inScene(kPlace.name);
 }
 
 // ---- tabs ----
@@ -252,7 +252,7 @@ void LayerShop::closeBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
     if (type != eng::ui::TouchEventType::ENDED) return;
     OverlayKit::click();
     SaveLoadData::saveAll();
-    removeFromParentAndCleanup(true);
+    removeThis();
 }
 
 void LayerShop::setEnableButtons(eng::Node* button) {
@@ -263,27 +263,42 @@ void LayerShop::setEnableButtons(eng::Node* button) {
     }
 }
 
-eng::ui::Widget* LayerShop::addListPanel(const std::string& file, eng::Node*& panel,
-                                         eng::ui::ListView*& list) {
+LayerShop::ListRows LayerShop::addListPanel(const std::string& file, eng::Node*& panel) {
+    ListRows rows;
     panel = Factory::getInstance()->getNode(file);
-    list = nullptr;
     if (!panel || !dataNode) {
         panel = nullptr;
-        return nullptr;
+        return rows;
     }
     panel->removeFromParentAndCleanup(false);
     dataNode->addChild(panel);
-    list = dynamic_cast<eng::ui::ListView*>(panel->getChildByName("list"));
-    if (!list) return nullptr;
-    list->setContentSize(
-        eng::Size(VisibleRect::getVisibleWidth() - listMargin, list->getContentSize().height));
-    eng::ui::Widget* model = list->getItem(0);
-    if (!model) return nullptr;
+    rows.list = dynamic_cast<eng::ui::ListView*>(panel->getChildByName("list"));
+    if (!rows.list) return rows;
+    rows.list->setContentSize(
+        eng::Size(VisibleRect::getVisibleWidth() - listMargin, rows.list->getContentSize().height));
+    rows.model = rows.list->getItem(0);
+    if (!rows.model) return rows;
     // The template leaves the list and lives as long as the panel's build needs it.
-    model->retain();
-    model->autorelease();
-    list->removeItem(0);
-    return model;
+    rows.model->retain();
+    rows.model->autorelease();
+    rows.list->removeItem(0);
+    return rows;
+}
+
+eng::ui::Widget* LayerShop::ListRows::add() {
+    eng::ui::Widget* row = model->clone();
+    list->insertCustomItem(row, next++);
+    return row;
+}
+
+eng::ui::Button* LayerShop::bindRowButton(eng::Node* row, const char* name, eng::Ref* record,
+                                          void (LayerShop::*handler)(eng::Ref*, eng::ui::TouchEventType)) {
+    auto* button = dynamic_cast<eng::ui::Button*>(LoadoutKit::childNamed(row, name));
+    if (!button) return nullptr;
+    button->setUserObject(record);
+    button->addTouchEventListener(
+        [this, handler](eng::Ref* s, eng::ui::TouchEventType t) { (this->*handler)(s, t); });
+    return button;
 }
 
 // ---- the hero preview ----

@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "core/Overlay.h"
 #include "engine/base/RefContainers.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 
 namespace eng {
 namespace ui {
+class Button;
 class ListView;
 class Text;
 class Widget;
@@ -33,8 +35,9 @@ class Player;
 //
 // The free coins: a rewarded video; its reward is credited on the main thread and written to the save file
 // whether or not the shop is still open (grantFreeCoin); the labels and the alert follow only when it is.
-class LayerShop : public eng::Layer {
+class LayerShop : public Overlay<eng::Layer> {
 public:
+    static constexpr OverlayPlace kPlace{"LayerShop", 4, false};
     enum Tab { TAB_COIN = 1, TAB_WEAPON = 2, TAB_CHARACTER = 3, TAB_BOOTS = 4 };
 
     static LayerShop* create();
@@ -106,14 +109,26 @@ public:
     Player* player = nullptr;  // owned
 
 protected:
-    LayerShop() = default;
+    LayerShop() : Overlay(kPlace) {}
 
 private:
     void openTab(Tab tab);
     eng::Node* panelOf(Tab tab) const;
+    // A tab's list being filled: the list, its row template and the next row's index.
+    struct ListRows {
+        eng::ui::ListView* list = nullptr;
+        eng::ui::Widget* model = nullptr;
+        long next = 0;
+        // A clone of the template put into the list after the rows before it.
+        eng::ui::Widget* add();
+    };
     // The node-cache panel of the tab added to the data node, with its list sized and its first item taken
-    // out as the row template (nullptr when the panel has no list).
-    eng::ui::Widget* addListPanel(const std::string& file, eng::Node*& panel, eng::ui::ListView*& list);
+    // out as the row template (no template when the panel has no list or the list no item).
+    ListRows addListPanel(const std::string& file, eng::Node*& panel);
+    // The button of that name below the row carrying the record, its touches going to the handler; the
+    // button, or none.
+    eng::ui::Button* bindRowButton(eng::Node* row, const char* name, eng::Ref* record,
+                                   void (LayerShop::*handler)(eng::Ref*, eng::ui::TouchEventType));
     void buildCharacterPanel();
     void buildWeaponPanel();
     void buildBootsPanel();

@@ -42,13 +42,10 @@ std::string countText(int count) {
 void LayerShop::buildBootsPanel() {
     MyData* data = MyData::getInstance();
     data->loadDataBoots();
-    eng::ui::ListView* list = nullptr;
-    eng::ui::Widget* model = addListPanel(kBootsFile, bootsPanel, list);
-    if (!model) return;
-    long index = 0;
+    ListRows rows = addListPanel(kBootsFile, bootsPanel);
+    if (!rows.model) return;
     for (DataBoots* record : data->boots) {
-        eng::ui::Widget* row = model->clone();
-        list->insertCustomItem(row, index++);
+        eng::ui::Widget* row = rows.add();
         row->setUserObject(record);
         LoadoutKit::setText(row, "name", record->name);
         setImage(row, "image", record->image);
@@ -58,11 +55,7 @@ void LayerShop::buildBootsPanel() {
         const int owned = record->key == kBullet ? SaveLoadData::loadNumberBullet(0)
                                                  : SaveLoadData::loadItem(record->key, 0);
         LoadoutKit::setText(row, "numberTxt", countText(owned));
-        if (auto* buy = dynamic_cast<eng::ui::Button*>(LoadoutKit::childNamed(row, "buyBtn"))) {
-            buy->setUserObject(record);
-            buy->addTouchEventListener(
-                [this](eng::Ref* s, eng::ui::TouchEventType t) { bootsBtnCallBack(s, t); });
-        }
+        bindRowButton(row, "buyBtn", record, &LayerShop::bootsBtnCallBack);
     }
 }
 
@@ -98,23 +91,16 @@ void LayerShop::bootsBtnCallBack(eng::Ref* sender, eng::ui::TouchEventType type)
 void LayerShop::buildCoinPanel() {
     MyData* data = MyData::getInstance();
     data->loadDataCoinDefault();
-    eng::ui::ListView* list = nullptr;
-    eng::ui::Widget* model = addListPanel(kCoinFile, coinPanel, list);
-    if (!model) return;
-    long index = 0;
+    ListRows rows = addListPanel(kCoinFile, coinPanel);
+    if (!rows.model) return;
     for (DataCoinDefault* record : data->coinDefaults) {
-        eng::ui::Widget* row = model->clone();
-        list->insertCustomItem(row, index++);
+        eng::ui::Widget* row = rows.add();
         setImage(row, "image", record->image);
         LoadoutKit::setText(row, "coinValue", OverlayKit::number(record->coin));
         LoadoutKit::setText(row, "name", record->name);
         LoadoutKit::setText(row, "note", record->note);
-        if (auto* buy = dynamic_cast<eng::ui::Button*>(LoadoutKit::childNamed(row, "buyBtn"))) {
+        if (eng::ui::Button* buy = bindRowButton(row, "buyBtn", record, &LayerShop::buyCoinBtnCallBack))
             LoadoutKit::setText(buy, "usdValue", record->usd);
-            buy->setUserObject(record);
-            buy->addTouchEventListener(
-                [this](eng::Ref* s, eng::ui::TouchEventType t) { buyCoinBtnCallBack(s, t); });
-        }
     }
 }
 

@@ -149,27 +149,19 @@ void success() {
 void LayerShop::buildWeaponPanel() {
     MyData* data = MyData::getInstance();
     data->loadDataWeaponUpgrade();
-    eng::ui::ListView* list = nullptr;
-    eng::ui::Widget* model = addListPanel(kWeaponFile, weaponPanel, list);
-    if (!model) return;
-    long index = 0;
+    ListRows rows = addListPanel(kWeaponFile, weaponPanel);
+    if (!rows.model) return;
     for (DataWeaponUpgrade* record : data->weaponUpgrades) {
         DataWeaponDefault* base = data->getDataWeaponDefault(record->key);
         // A weapon without its base record cannot be shown or carried: no row.
         if (!base) continue;
-        eng::ui::Widget* row = model->clone();
-        list->insertCustomItem(row, index++);
+        eng::ui::Widget* row = rows.add();
         const int steps = static_cast<int>(record->coinUpgrade.size());
         const int level = clampLevel(SaveLoadData::loadLevelUpgradeWeapon(record->key, 0), steps);
         setFrame(row, "image", record->image);
         row->setUserObject(record);
         if (eng::Node* image = LoadoutKit::childNamed(row, "image")) image->setUserObject(record);
-        auto* buy = dynamic_cast<eng::ui::Button*>(LoadoutKit::childNamed(row, "buyBtn"));
-        if (buy) {
-            buy->setUserObject(record);
-            buy->addTouchEventListener(
-                [this](eng::Ref* s, eng::ui::TouchEventType t) { upgradeWeaponBtnCallBack(s, t); });
-        }
+        bindRowButton(row, "buyBtn", record, &LayerShop::upgradeWeaponBtnCallBack);
         row->setTouchEnabled(true);
         row->addTouchEventListener(
             [this](eng::Ref* s, eng::ui::TouchEventType t) { weaponSelectBtnCallBack(s, t); });
@@ -301,11 +293,7 @@ void LayerShop::buildCharacterPanel() {
         row->setPosition(eng::Vec2(0, i * pitch));
         panel->addChild(row);
         ++i;
-        if (auto* button = dynamic_cast<eng::ui::Button*>(LoadoutKit::childNamed(row, "upgradeBtn"))) {
-            button->setUserObject(record);
-            button->addTouchEventListener(
-                [this](eng::Ref* s, eng::ui::TouchEventType t) { upgradeCharacterBtnCallBack(s, t); });
-        }
+        bindRowButton(row, "upgradeBtn", record, &LayerShop::upgradeCharacterBtnCallBack);
         LoadoutKit::setText(row, "nameText", record->name);
         setFrame(row, "icon", record->image);
         const StatLook look = statLook(record->key, hero);

@@ -26,7 +26,6 @@
 #include "screens/LayerAchievement.h"
 #include "screens/LoadoutKit.h"
 #include "screens/RKSlotMachine.h"
-#include "services/RkAdsManager.h"
 #include "services/Rklog.h"
 
 namespace {
@@ -113,18 +112,17 @@ bool LayerSpin::init() {
 
 void LayerSpin::onEnter() {
     Layer::onEnter();
-    RkAdsManager::getInstance()->setBannerVisible(true);
+    showBanner();
 }
 
 void LayerSpin::addToCurrentScene() {
-    OverlayKit::addToScene(this, 2, "LayerSpin");
+    joinScene();
 }
 
 void LayerSpin::removeThis() {
     settleOwed();
-    RkAdsManager::getInstance()->setBannerVisible(false);
     retain();
-    removeFromParentAndCleanup(true);
+    leaveNow();
     // The machine outlives the screen; it must not call back into it.
     RKSlotMachine* machine = RKSlotMachine::getInstance();
     machine->clearCallBacks();
@@ -134,7 +132,7 @@ void LayerSpin::removeThis() {
 }
 
 bool LayerSpin::have() {
-    return OverlayKit::sceneChild("LayerSpin") != nullptr;
+    return inScene(kPlace.name);
 }
 
 void LayerSpin::setButtonsEnabled(bool enabled) {

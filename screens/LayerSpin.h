@@ -2,6 +2,7 @@
 // and clips, and three equal symbols win that symbol's prize (a boost item, coins or money) with a pop-up.
 #pragma once
 
+#include "core/Overlay.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
 
@@ -21,8 +22,9 @@ class Button;
 //
 // A spin that has been paid for is never lost: closing the screen before its prize is granted grants it
 // then (deciding the outcome at once when the machine has not been stopped yet), without the pop-up.
-class LayerSpin : public eng::Layer {
+class LayerSpin : public Overlay<eng::Layer> {
 public:
+    static constexpr OverlayPlace kPlace{"LayerSpin", 2, true};
     static constexpr int kTickTag = 232;
     static constexpr int kNodeTag = 1001;
 
@@ -58,7 +60,7 @@ public:
     eng::ui::Button* spinButton = nullptr;
 
 protected:
-    LayerSpin() = default;
+    LayerSpin() : Overlay(kPlace) {}
 
 private:
     void startReels();

@@ -17,8 +17,7 @@ LayerStatictis* LayerStatictis::create() {
 
 bool LayerStatictis::init() {
     if (!Layer::init()) return false;
-    eng::Node* layout =
-        HubOverlay::showCentred(this, eng::DesignerLoader::createNode("cos/layer_statictis.csb"));
+    eng::Node* layout = showLayout(eng::DesignerLoader::createNode("cos/layer_statictis.csb"));
     eng::Node* board = layout ? layout->getChildByName("Board") : nullptr;
     if (!board) return true;
     HubOverlay::bind(board, "backBtn",
@@ -39,8 +38,21 @@ bool LayerStatictis::init() {
     return true;
 }
 
+void LayerStatictis::onEnter() {
+    Layer::onEnter();
+    showBanner();
+}
+
+void LayerStatictis::addToCurrentScene() {
+    joinScene();
+}
+
+void LayerStatictis::removeThis() {
+    leaveNow();
+}
+
 bool LayerStatictis::have() {
-    return OverlayKit::sceneChild("LayerStatictis") != nullptr;
+    return inScene(kPlace.name);
 }
 
 void LayerStatictis::closeBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {

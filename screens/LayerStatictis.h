@@ -2,16 +2,25 @@
 // leaderboard button.
 #pragma once
 
+#include "core/Overlay.h"
+#include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
-#include "screens/HubPopup.h"
 
 // Use: create(); addToCurrentScene(). The labels are read once, when it is built.
 // It shows the banner ad while open: at z-order 2 under "LayerStatictis".
-class LayerStatictis : public HubPopup {
+class LayerStatictis : public Overlay<eng::Layer> {
 public:
+    static constexpr OverlayPlace kPlace{"LayerStatictis", 2, true};
+
     static LayerStatictis* create();
     // Builds "cos/layer_statictis.csb" (directly from the file), binds its buttons and fills the labels.
     bool init() override;
+    // Shows the banner ad.
+    void onEnter() override;
+    // Adds it to the running scene at z-order 2 under "LayerStatictis".
+    void addToCurrentScene();
+    // Hides the banner ad and removes it with clean-up.
+    void removeThis();
     static bool have();
 
     void closeBtnCallBack(eng::Ref* sender, eng::ui::TouchEventType type);
@@ -21,5 +30,5 @@ public:
     void achieBtnCallBack(eng::Ref* sender, eng::ui::TouchEventType type);
 
 protected:
-    LayerStatictis() : HubPopup("LayerStatictis", 2, true) {}
+    LayerStatictis() : Overlay(kPlace) {}
 };

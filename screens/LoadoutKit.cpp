@@ -8,7 +8,6 @@
 #include "core/Sound.h"
 #include "core/TextConvert.h"
 #include "core/VisibleRect.h"
-#include "engine/actions/Actions.h"
 #include "engine/io/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/ListView.h"
@@ -119,9 +118,11 @@ float LoadoutKit::barShift() {
     return 0;
 }
 
-void LoadoutKit::layoutPicker(eng::Node* root, eng::ui::Text** coinLabel, eng::ui::Text** moneyLabel) {
-    if (!root) return;
-    if (eng::Node* board = root->getChildByName("board")) {
+eng::ui::ListView* LoadoutKit::layoutPicker(eng::Node* root, eng::ui::Text** coinLabel,
+                                            eng::ui::Text** moneyLabel) {
+    if (!root) return nullptr;
+    eng::Node* board = root->getChildByName("board");
+    if (board) {
         const float left = board->convertToNodeSpace(VisibleRect::left()).x;
         const float right = board->convertToNodeSpace(VisibleRect::right()).x;
         if (eng::Node* list = board->getChildByName("list"); list && Kit::getRatio() != 1.333f) {
@@ -142,16 +143,15 @@ void LoadoutKit::layoutPicker(eng::Node* root, eng::ui::Text** coinLabel, eng::u
     if (moneyBar) moneyBar->setPositionX(moneyBar->getPositionX() - shift);
     if (coinLabel) *coinLabel = coins;
     if (moneyLabel) *moneyLabel = money;
+    return board ? dynamic_cast<eng::ui::ListView*>(board->getChildByName("list")) : nullptr;
+}
+
+void LoadoutKit::insertRow(eng::ui::ListView* list, eng::ui::Widget* row, long index) {
+    if (list && row) list->insertCustomItem(row, index);
 }
 
 eng::RefPtr<eng::ui::Widget> LoadoutKit::takeTemplate(eng::ui::ListView* list) {
     eng::RefPtr<eng::ui::Widget> model(list ? list->getItem(0) : nullptr);
     if (model) list->removeItem(0);
     return model;
-}
-
-void LoadoutKit::outAndRemove(eng::Node* node, eng::Timeline* timeline) {
-    if (!node) return;
-    const float length = OverlayKit::playOnce(timeline, "out");
-    node->runAction(eng::Sequence::create(eng::DelayTime::create(length), eng::RemoveSelf::create(true)));
 }

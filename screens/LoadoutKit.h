@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "core/OverlayKit.h"
 #include "engine/base/RefContainers.h"
+#include "engine/ui/Widget.h"
 
 namespace eng {
 class Node;
@@ -15,7 +17,6 @@ class ListView;
 class Text;
 class Widget;
 }  // namespace ui
-class Timeline;
 }  // namespace eng
 
 class DataBoots;
@@ -52,12 +53,40 @@ public:
     static void purchased();
     // The pickers' frame: the list as wide as the screen less 40 at its left edge plus 20 (except on 4:3
     // screens), the close button at the right edge less 85, the coin and money bars showing the balances
-    // and shifted left by the ratio's amount. Returns the two balance labels through the out-parameters.
-    static void layoutPicker(eng::Node* root, eng::ui::Text** coinLabel, eng::ui::Text** moneyLabel);
+    // and shifted left by the ratio's amount. Returns the two balance labels through the out-parameters,
+    // and the list "board/list" (none without one).
+    static eng::ui::ListView* layoutPicker(eng::Node* root, eng::ui::Text** coinLabel,
+                                           eng::ui::Text** moneyLabel);
+
+    template <class T>
+    using Handler = void (T::*)(eng::Ref*, eng::ui::TouchEventType);
+    // A picker's set-up on its shown designer node: the frame laid out (layoutPicker) and "board/closeBtn"
+    // bound to the picker's close handler. Returns the list.
+    template <class T>
+    static eng::ui::ListView* setUpPicker(T* picker, eng::Node* root, Handler<T> close,
+                                          eng::ui::Text** coinLabel, eng::ui::Text** moneyLabel) {
+        eng::ui::ListView* list = layoutPicker(root, coinLabel, moneyLabel);
+        OverlayKit::attach(root ? root->getChildByName("board") : nullptr, "closeBtn", picker, close);
+        return list;
+    }
+    // A filled picker row into the list at `index` (then counted on): the record on the row and on its
+    // "buyBtn", the button's touches to `buy`, the row's (touch-enabled) to `select`.
+    template <class T>
+    static void addPickerRow(eng::ui::ListView* list, eng::ui::Widget* row, long& index, eng::Ref* record,
+                             T* picker, Handler<T> buy, Handler<T> select) {
+        if (eng::ui::Widget* button = OverlayKit::attach(row, "buyBtn", picker, buy))
+            button->setUserObject(record);
+        row->setUserObject(record);
+        row->setTouchEnabled(true);
+        row->addTouchEventListener([picker, select](eng::Ref* sender, eng::ui::TouchEventType type) {
+            (picker->*select)(sender, type);
+        });
+        insertRow(list, row, index++);
+    }
+    // Puts the row into the list at the index.
+    static void insertRow(eng::ui::ListView* list, eng::ui::Widget* row, long index);
     // Takes the list's one template row out of it and hands it over held; none without a list or a row.
     static eng::RefPtr<eng::ui::Widget> takeTemplate(eng::ui::ListView* list);
-    // Plays the "out" clip once and removes the node from its parent after the clip's length.
-    static void outAndRemove(eng::Node* node, eng::Timeline* timeline);
     // How far the pickers' balance bars move left at the screen's ratio.
     static float barShift();
 };
