@@ -134,12 +134,7 @@ TEST_F(CombatEndTest, LossAfterAWinOpensNoGameOver) {
 // An escort: the goals wait for the villager to be safe; her death loses the battle at any time.
 TEST_F(CombatEndTest, EscortWaitsForTheVillagerAndHerDeathLoses) {
     startBattle(4, [](Level* level) {
-        eng::RefPtr<InfoVillager> info(InfoVillager::create());
-        info->release();
-        info->hp = 100;
-        info->durations = {60, 1};
-        info->x = 500;
-        level->villagerInfo = info;
+        addVillager(level, 500);
         level->killZombie = -1;
     });
     stopSpawner();

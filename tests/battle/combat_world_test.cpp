@@ -172,15 +172,7 @@ TEST_F(CombatWorldTest, CarKillFacesTheMotionAndCountsButNotAsTheHeros) {
 
 // A strike meeting both the villager and the hero hurts only her, until she is safe.
 TEST_F(CombatWorldTest, VillagerShieldsTheHeroUntilSafe) {
-    startBattle(4, [](Level* level) {
-        eng::RefPtr<InfoVillager> info(InfoVillager::create());
-        info->release();
-        info->hp = 100;
-        info->speed = 1;
-        info->durations = {60, 1};
-        info->x = 300;
-        level->villagerInfo = info;
-    });
+    startBattle(4, [](Level* level) { addVillager(level, 300, 1); });
     stopSpawner();
     ASSERT_NE(game()->villager, nullptr);
     Villager* villager = game()->villager;
@@ -202,14 +194,7 @@ TEST_F(CombatWorldTest, VillagerShieldsTheHeroUntilSafe) {
 }
 
 TEST_F(CombatWorldTest, ZombiesTurnToTheVillagerWhileTheHeroIsInACar) {
-    startBattle(4, [](Level* level) {
-        eng::RefPtr<InfoVillager> info(InfoVillager::create());
-        info->release();
-        info->hp = 100;
-        info->durations = {60, 1};
-        info->x = 100;
-        level->villagerInfo = info;
-    });
+    startBattle(4, [](Level* level) { addVillager(level, 100); });
     stopSpawner();
     Enemy* zombie = placeZombie(1, heroX() + 50);
     ASSERT_NE(zombie, nullptr);
@@ -258,7 +243,7 @@ TEST_F(CombatWorldTest, HouseToDefendIsLostAtItsLimit) {
 // A record selecting a zombie at x 500 and a boss at x 450 takes the point nearer its own side: 450
 // flying right, 500 flying left; a gun without splash only hurts what stands at that point.
 TEST_F(CombatWorldTest, HitPointBetweenZombieAndBossFollowsTheDirection) {
-    for (int direction : {2, 1}) {
+    eachOnAFreshStart({2, 1}, [&](int direction) {
         SCOPED_TRACE(direction);
         startBattle(4, [](Level* level) {
             eng::RefPtr<InfoBoss> info(InfoBoss::create());
@@ -284,9 +269,7 @@ TEST_F(CombatWorldTest, HitPointBetweenZombieAndBossFollowsTheDirection) {
         EXPECT_TRUE(game()->playerHits.empty());
         EXPECT_EQ(zombie->hp < 30, direction == 1) << "hit at 500";
         EXPECT_EQ(boss->hp < bossHp, direction == 2) << "hit at 450";
-        TearDown();
-        SetUp();
-    }
+    });
 }
 
 // A shotgun record with splash that selects two zombies, the first of which dies: one kill counted.
@@ -476,14 +459,7 @@ TEST_F(CombatWorldTest, ABoxTheControllerMakesIsTheBattlesBox) {
 }
 
 TEST_F(CombatWorldTest, ZombieBesideTheVillagerStrikesHer) {
-    startBattle(4, [](Level* level) {
-        eng::RefPtr<InfoVillager> info(InfoVillager::create());
-        info->release();
-        info->hp = 100;
-        info->durations = {60, 1};
-        info->x = 1200;
-        level->villagerInfo = info;
-    });
+    startBattle(4, [](Level* level) { addVillager(level, 1200); });
     stopSpawner();
     Villager* villager = game()->villager;
     ASSERT_NE(villager, nullptr);

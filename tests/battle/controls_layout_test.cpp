@@ -7,7 +7,6 @@
 #include "core/MyData.h"
 #include "core/VisibleRect.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/ui/Text.h"
 #include "host/SimulatedHost.h"
 #include "tests/support/CombatFixture.h"
 
@@ -26,23 +25,13 @@ protected:
         startBattleOwning(loadout);
     }
     void startBattleOwning(const Loadout& loadout) {
-        bootGame();
-        SaveLoadData::saveItem("boost_health", ownedHealth - SaveLoadData::loadItem("boost_health", 0));
-        SaveLoadData::saveItem("boost_invi", ownedInvisible - SaveLoadData::loadItem("boost_invi", 0));
-        SaveLoadData::saveWeaponSelect(1, loadout.guns);
-        SaveLoadData::saveWeaponSelect(2, loadout.melees);
-        SaveLoadData::saveBoostSelect(loadout.boosts);
-        layer = LayerGamePlay::create();
-        layer->newGame(Level::create(4), false);
-        layer->replaceScene();
-        layer->start();
-        frames(30);
+        startBattle(4, loadout, [this](Level*) {
+            SaveLoadData::saveItem("boost_health", ownedHealth - SaveLoadData::loadItem("boost_health", 0));
+            SaveLoadData::saveItem("boost_invi", ownedInvisible - SaveLoadData::loadItem("boost_invi", 0));
+        });
         stopSpawner();
     }
-    static std::string valueOf(eng::ui::Button* button) {
-        auto* text = dynamic_cast<eng::ui::Text*>(button->getChildByName("value"));
-        return text ? text->getString() : "<none>";
-    }
+    static std::string valueOf(eng::ui::Button* button) { return textAt(button, "value"); }
     int ownedHealth = 0;
     int ownedInvisible = 0;
 };
@@ -98,8 +87,7 @@ TEST_F(ControlsLayoutTest, WideScreensKeepTheLayoutAndOthersPlaceByTheEdges) {
         float width, height;
         bool byEdges;
     };
-    for (const Case& c : {Case{1280, 720, false}, Case{960, 640, true}}) {
-        SCOPED_TRACE(c.width);
+    forEachScreenSize({Case{1280, 720, false}, Case{960, 640, true}}, [&](const Case& c) {
         bootGame(c.width, c.height);
         layer = LayerGamePlay::create();
         layer->newGame(Level::create(4), false);
@@ -123,9 +111,7 @@ TEST_F(ControlsLayoutTest, WideScreensKeepTheLayoutAndOthersPlaceByTheEdges) {
             EXPECT_FLOAT_EQ(controls()->getLeftMove()->getPositionX(), -620);
             EXPECT_FLOAT_EQ(controls()->getFireButton()->getPositionX(), 520);
         }
-        TearDown();
-        SetUp();
-    }
+    });
 }
 
 // The tutorial events point a hand at the right move area or the fire button and report it; a touch on

@@ -103,9 +103,9 @@ TEST_F(AchievementTest, ThePopUpListsUnclaimedRecordsAndPaysAClaimOnce) {
     popUp->addToCurrentScene();
     EXPECT_TRUE(LayerAchievement::have());
     eng::Node* list = popUp->getChildren().at(0)->getChildByName("Board")->getChildByName("achiBoard");
-    EXPECT_EQ(textOf(list, "item1/mission_name"), "1. ach2(12/10)");
-    EXPECT_EQ(textOf(list, "item2/mission_name"), "2. ach3(0/10)");
-    EXPECT_EQ(textOf(list, "item3/mission_name"), "3. ach4(0/10)");
+    EXPECT_EQ(textAt(list, "item1/mission_name"), "1. ach2(12/10)");
+    EXPECT_EQ(textAt(list, "item2/mission_name"), "2. ach3(0/10)");
+    EXPECT_EQ(textAt(list, "item3/mission_name"), "3. ach4(0/10)");
     auto* claim = dynamic_cast<eng::ui::Button*>(list->getChildByName("item1")->getChildByName("btnClaim"));
     auto* locked = dynamic_cast<eng::ui::Button*>(list->getChildByName("item2")->getChildByName("btnClaim"));
     EXPECT_TRUE(claim->isEnabled());
@@ -116,8 +116,8 @@ TEST_F(AchievementTest, ThePopUpListsUnclaimedRecordsAndPaysAClaimOnce) {
     popUp->achiClaimBtnCallBack(claim, eng::ui::TouchEventType::ENDED);
     EXPECT_TRUE(SaveLoadData::isAchievementComplete(2, false));
     EXPECT_EQ(SaveLoadData::loadTotalCoin(0), 1200);
-    EXPECT_EQ(textOf(list, "item1/mission_name"), "1. ach3(0/10)") << "the rows move up";
-    EXPECT_EQ(textOf(list, "item3/mission_name"), "3. ach5(0/10)");
+    EXPECT_EQ(textAt(list, "item1/mission_name"), "1. ach3(0/10)") << "the rows move up";
+    EXPECT_EQ(textAt(list, "item3/mission_name"), "3. ach5(0/10)");
     popUp->achiClaimBtnCallBack(claim, eng::ui::TouchEventType::ENDED);
     EXPECT_EQ(SaveLoadData::loadTotalCoin(0), 1200) << "a locked row pays nothing";
 
@@ -136,15 +136,15 @@ TEST_F(AchievementTest, ClaimingTheDailyTaskZeroesTheCounterAndShowsTheNextTask)
     LayerAchievement* popUp = LayerAchievement::create();
     popUp->addToCurrentScene();
     eng::Node* today = popUp->getChildren().at(0)->getChildByName("Board")->getChildByName("today_node");
-    EXPECT_EQ(textOf(today, "lb_require"), "25/20");
+    EXPECT_EQ(textAt(today, "lb_require"), "25/20");
     auto* claim = dynamic_cast<eng::ui::Button*>(today->getChildByName("btnClaim"));
     ASSERT_TRUE(claim->isEnabled());
     popUp->todayClaimBtnCallBack(claim, eng::ui::TouchEventType::ENDED);
     EXPECT_EQ(SaveLoadData::loadTodayTask(-1), 0) << "the surplus is not kept";
     EXPECT_TRUE(SaveLoadData::isTodayTaskComplete("task_1", false));
     EXPECT_EQ(SaveLoadData::loadTotalCoin(0), 200);
-    EXPECT_EQ(textOf(today, "mission_name"), "Kill 10 runners");
-    EXPECT_EQ(textOf(today, "lb_require"), "0/10");
+    EXPECT_EQ(textAt(today, "mission_name"), "Kill 10 runners");
+    EXPECT_EQ(textAt(today, "lb_require"), "0/10");
     EXPECT_FALSE(claim->isEnabled());
 }
 

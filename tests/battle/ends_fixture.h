@@ -17,7 +17,6 @@
 #include "engine/designer/DesignerLoader.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Text.h"
 #include "host/SimulatedHost.h"
 #include "support/GameFixture.h"
 
@@ -66,18 +65,6 @@ protected:
         eng::Node* node = eng::DesignerLoader::createNode(file);
         if (node) runningScene()->addChild(node, 50);
         return node;
-    }
-
-    static std::string textOf(eng::Node* parent, const std::string& path) {
-        eng::Node* node = parent;
-        std::string rest = path;
-        while (node && !rest.empty()) {
-            std::string::size_type cut = rest.find('/');
-            node = node->getChildByName(rest.substr(0, cut));
-            rest = cut == std::string::npos ? "" : rest.substr(cut + 1);
-        }
-        auto* text = dynamic_cast<eng::ui::Text*>(node);
-        return text ? text->getString() : "<no text " + path + ">";
     }
 
     // Replaces the achievement table by records of the given require_types: keys 1, 2, ..., names "ach1",

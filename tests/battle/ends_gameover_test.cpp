@@ -55,9 +55,9 @@ TEST_F(GameOverTest, EachScreenCountsOneDeath) {
 
 TEST_F(GameOverTest, TheRecommendationsOfTheMapVersionFillTheirRows) {
     LayerGameOver* screen = lose(startBattle(1)->game);
-    EXPECT_EQ(textOf(screen->recommendBoard, "item1/note"), "Upgrade your colt in the shop");
-    EXPECT_EQ(textOf(screen->recommendBoard, "item2/note"), "Take a first aid kit along");
-    EXPECT_EQ(textOf(screen->recommendBoard, "item3/note"), "") << "rows beyond the list stay as designed";
+    EXPECT_EQ(textAt(screen->recommendBoard, "item1/note"), "Upgrade your colt in the shop");
+    EXPECT_EQ(textAt(screen->recommendBoard, "item2/note"), "Take a first aid kit along");
+    EXPECT_EQ(textAt(screen->recommendBoard, "item3/note"), "") << "rows beyond the list stay as designed";
     for (const char* row : {"item1", "item2"})
         EXPECT_TRUE(screen->recommendBoard->getChildByName(row)->getChildByName("image")->isVisible()) << row;
     EXPECT_FALSE(screen->recommendBoard->getChildByName("item3")->getChildByName("image")->isVisible());
@@ -78,7 +78,7 @@ TEST_F(GameOverTest, TheMissionListUsesTheOrderOfTheReadOnlyScreens) {
     for (eng::Node* row : screen->missionBoard->getChildren()) {
         if (!row->getChildByName("missionText")) continue;
         if (texts.empty()) first = row->getPositionY();
-        texts.push_back(textOf(row, "missionText"));
+        texts.push_back(textAt(row, "missionText"));
         EXPECT_FLOAT_EQ(row->getPositionY(), first - 80 * (texts.size() - 1));
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"Protect the House", "Go in 2 houses"}));

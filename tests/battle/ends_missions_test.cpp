@@ -113,15 +113,15 @@ TEST_F(MissionsTest, AReadOnlyListCopiesTheTemplateOnePlacePerExistingMission) {
     EXPECT_EQ(Missions::buildReadOnlyList(board, *level, 90), 3);
 
     for (eng::Node* child : board->getChildren()) EXPECT_NE(child, model) << "the template leaves the board";
-    EXPECT_EQ(textOf(board, "mission_title"), "First light");
+    EXPECT_EQ(textAt(board, "mission_title"), "First light");
     std::vector<eng::Node*> rows;
     for (eng::Node* child : board->getChildren()) {
         if (child->getChildByName("missionText")) rows.push_back(child);
     }
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(textOf(rows[0], "missionText"), "Kill 8 Zombies");
-    EXPECT_EQ(textOf(rows[1], "missionText"), "Finish with more than 50% health");
-    EXPECT_EQ(textOf(rows[2], "missionText"), "Kill over 10 zombies");
+    EXPECT_EQ(textAt(rows[0], "missionText"), "Kill 8 Zombies");
+    EXPECT_EQ(textAt(rows[1], "missionText"), "Finish with more than 50% health");
+    EXPECT_EQ(textAt(rows[2], "missionText"), "Kill over 10 zombies");
     for (int i = 0; i < 3; ++i) {
         EXPECT_FLOAT_EQ(rows[i]->getPositionX(), x);
         EXPECT_FLOAT_EQ(rows[i]->getPositionY(), y - 90 * i);
@@ -149,7 +149,7 @@ TEST_F(MissionsTest, AWinRowPaysOnceAndPopsItsStarInAfterItsDelay) {
 
     EXPECT_TRUE(Missions::fillWinRow(row, "met", 2, "d", true, 1));
     EXPECT_TRUE(Missions::isRewarded(2, "d"));
-    EXPECT_EQ(textOf(row, "missionText"), "met");
+    EXPECT_EQ(textAt(row, "missionText"), "met");
     frames(59);
     EXPECT_TRUE(unlit(row)) << "the star waits for its delay";
     frames(2);

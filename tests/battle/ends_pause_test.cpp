@@ -46,12 +46,12 @@ TEST_F(PauseTest, TheBoardsShowTheStoreReadOnly) {
     SaveLoadData::saveTodayTask(7);
     LayerPause* overlay = pause(startBattle(1));
     EXPECT_TRUE(LayerPause::have());
-    EXPECT_EQ(textOf(overlay->todayBoard, "mission_name"), "Kill 20 walkers");
-    EXPECT_EQ(textOf(overlay->todayBoard, "lb_require"), "7/20");
-    EXPECT_EQ(textOf(overlay->todayBoard, "lb_coin"), "200");
-    EXPECT_EQ(textOf(overlay->achievementBoard, "item1"), "1. ach1(0/4)");
-    EXPECT_EQ(textOf(overlay->achievementBoard, "item2"), "2. ach2(3/4)");
-    EXPECT_EQ(textOf(overlay->achievementBoard, "item3"), "3. ach3(0/4)");
+    EXPECT_EQ(textAt(overlay->todayBoard, "mission_name"), "Kill 20 walkers");
+    EXPECT_EQ(textAt(overlay->todayBoard, "lb_require"), "7/20");
+    EXPECT_EQ(textAt(overlay->todayBoard, "lb_coin"), "200");
+    EXPECT_EQ(textAt(overlay->achievementBoard, "item1"), "1. ach1(0/4)");
+    EXPECT_EQ(textAt(overlay->achievementBoard, "item2"), "2. ach2(3/4)");
+    EXPECT_EQ(textAt(overlay->achievementBoard, "item3"), "3. ach3(0/4)");
     EXPECT_EQ(host::SimulatedHost::countMessages("showAdmobBanner"), 1u);
 
     achievements(2);

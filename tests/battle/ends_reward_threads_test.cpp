@@ -25,7 +25,7 @@ TEST_F(RewardThreadsTest, AReplyFromAnotherThreadPaysOnTheMainThread) {
     frames(30);
     EXPECT_TRUE(screen->videoRewardTaken);
     EXPECT_EQ(SaveLoadData::loadTotalCoin(0), 160);
-    EXPECT_EQ(textOf(screen, "alertNode/panel/lbText"), "You recieved 30 coin");
+    EXPECT_EQ(textAt(screen, "alertNode/panel/lbText"), "You recieved 30 coin");
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ protected:
     void press(LayerWinGame* screen, void (LayerWinGame::*handler)(eng::Ref*, eng::ui::TouchEventType)) {
         (screen->*handler)(nullptr, eng::ui::TouchEventType::ENDED);
     }
-    std::string alertText(LayerWinGame* screen) { return textOf(screen, "alertNode/panel/lbText"); }
+    std::string alertText(LayerWinGame* screen) { return textAt(screen, "alertNode/panel/lbText"); }
 };
 
 TEST_F(WinTest, AFirstWinPaysTheMetMissionsAndSavesEveryResultInTheFile) {
@@ -74,12 +74,12 @@ TEST_F(WinTest, AFirstWinPaysTheMetMissionsAndSavesEveryResultInTheFile) {
     EXPECT_EQ(screen->newStars, 3);
     EXPECT_EQ(screen->earnedCoins, 120 + 150 + 40 + 30);
     EXPECT_EQ(screen->score, 50 * 6 + 110 * 3);
-    EXPECT_EQ(textOf(screen->resultBoard, "lbBald"), "300");
-    EXPECT_EQ(textOf(screen->resultBoard, "lbBucket"), "330");
-    EXPECT_EQ(textOf(screen->resultBoard, "lbFat"), "0");
-    EXPECT_EQ(textOf(screen->resultBoard, "lbBest"), "0");
-    EXPECT_EQ(textOf(screen->board, "menuBtn/text"), "Next");
-    EXPECT_EQ(textOf(screen->missionBoard, "reward"), "0");
+    EXPECT_EQ(textAt(screen->resultBoard, "lbBald"), "300");
+    EXPECT_EQ(textAt(screen->resultBoard, "lbBucket"), "330");
+    EXPECT_EQ(textAt(screen->resultBoard, "lbFat"), "0");
+    EXPECT_EQ(textAt(screen->resultBoard, "lbBest"), "0");
+    EXPECT_EQ(textAt(screen->board, "menuBtn/text"), "Next");
+    EXPECT_EQ(textAt(screen->missionBoard, "reward"), "0");
 
     reloadFromFile();
     EXPECT_EQ(SaveLoadData::loadTotalCoin(0), 1120 + 150 + 40 + 30);
@@ -117,8 +117,8 @@ TEST_F(WinTest, ALaterWinPaysOnlyNewMissionsAndRaisesTheTotalByTheImprovement) {
     LayerWinGame* screen = win(game);
     EXPECT_EQ(screen->newStars, 0);
     EXPECT_EQ(screen->earnedCoins, 10) << "the main mission was paid by the first win";
-    EXPECT_EQ(textOf(screen->resultBoard, "lbBest"), "100");
-    EXPECT_EQ(textOf(screen->board, "menuBtn/text"), "Map") << "the designer's label stays";
+    EXPECT_EQ(textAt(screen->resultBoard, "lbBest"), "100");
+    EXPECT_EQ(textAt(screen->board, "menuBtn/text"), "Map") << "the designer's label stays";
     EXPECT_EQ(SaveLoadData::loadTotalScore(0), 100);
     EXPECT_EQ(host::SimulatedHost::countMessages("submitScore"), 1u);
     EXPECT_EQ(SaveLoadData::loadMapVersion(3, "3"), "3")
@@ -128,7 +128,7 @@ TEST_F(WinTest, ALaterWinPaysOnlyNewMissionsAndRaisesTheTotalByTheImprovement) {
     // Higher score: the total rises by the difference.
     game = battleOf(1, SaveLoadData::loadTotalCoin(0), 0, {{2, 1}});
     screen = win(game);
-    EXPECT_EQ(textOf(screen->resultBoard, "lbBest"), "100");
+    EXPECT_EQ(textAt(screen->resultBoard, "lbBest"), "100");
     EXPECT_EQ(SaveLoadData::loadInteger(LayerWinGame::bestScoreKey(1), 0), 110);
     EXPECT_EQ(SaveLoadData::loadTotalScore(0), 110);
 }
@@ -141,7 +141,7 @@ TEST_F(WinTest, AScorelessWinKeepsTheBestAtZeroAndSubmitsNothing) {
     EXPECT_EQ(host::SimulatedHost::countMessages("submitScore"), 0u) << "a total below 1 sends nothing";
     game = battleOf(1, 0, 0, {});
     screen = win(game);
-    EXPECT_EQ(textOf(screen->board, "menuBtn/text"), "Next");
+    EXPECT_EQ(textAt(screen->board, "menuBtn/text"), "Next");
 }
 
 TEST_F(WinTest, UnderAnotherMapVersionStarsArePaidButNotStored) {
@@ -165,23 +165,23 @@ TEST_F(WinTest, CoinsAndScoreCountUpForEightyFramesAfterThreeAndAHalfSeconds) {
     LayerWinGame* screen = win(game);
     ASSERT_EQ(screen->earnedCoins, 400);
     frames(205);
-    EXPECT_EQ(textOf(screen->missionBoard, "reward"), "0");
+    EXPECT_EQ(textAt(screen->missionBoard, "reward"), "0");
     EXPECT_EQ(plays("sfx/coin_adding_1.mp3"), 0);
     int first = -1;
     for (int n = 0; n < 10 && first < 0; ++n) {
         frames(1);
-        if (textOf(screen->missionBoard, "reward") != "0")
-            first = std::stoi(textOf(screen->missionBoard, "reward"));
+        if (textAt(screen->missionBoard, "reward") != "0")
+            first = std::stoi(textAt(screen->missionBoard, "reward"));
     }
     EXPECT_EQ(first, 5) << "5 coins a frame";
     EXPECT_EQ(plays("sfx/coin_adding_1.mp3"), 1);
     frames(78);
-    EXPECT_EQ(textOf(screen->missionBoard, "reward"), "395");
+    EXPECT_EQ(textAt(screen->missionBoard, "reward"), "395");
     frames(1);
-    EXPECT_EQ(textOf(screen->missionBoard, "reward"), "400");
-    EXPECT_EQ(textOf(screen->resultBoard, "lbScore"), "400");
+    EXPECT_EQ(textAt(screen->missionBoard, "reward"), "400");
+    EXPECT_EQ(textAt(screen->resultBoard, "lbScore"), "400");
     frames(30);
-    EXPECT_EQ(textOf(screen->missionBoard, "reward"), "400");
+    EXPECT_EQ(textAt(screen->missionBoard, "reward"), "400");
     EXPECT_EQ(plays("sfx/coin_adding_1.mp3"), 1);
 }
 
@@ -189,7 +189,7 @@ TEST_F(WinTest, NothingEarnedShowsZeroAndPlaysNoCoinSound) {
     for (const char* key : {"a", "d", "g", "j"}) Missions::setRewarded(1, key);
     LayerWinGame* screen = win(battleOf(1, 500, 0, {}));
     frames(300);
-    EXPECT_EQ(textOf(screen->missionBoard, "reward"), "0");
+    EXPECT_EQ(textAt(screen->missionBoard, "reward"), "0");
     EXPECT_EQ(plays("sfx/coin_adding_1.mp3"), 0);
 }
 
@@ -205,7 +205,7 @@ TEST_F(WinTest, NewStarsPopInOneAfterAnotherAndMissedRowsTakeNoTurn) {
     LayerWinGame* screen = win(game);
     std::vector<eng::Node*> list = rows(screen);
     ASSERT_EQ(list.size(), 4u);
-    EXPECT_EQ(textOf(list[0], "missionText"), "Kill 8 Zombies");
+    EXPECT_EQ(textAt(list[0], "missionText"), "Kill 8 Zombies");
     EXPECT_FLOAT_EQ(list[1]->getPositionY(), list[0]->getPositionY() - 60);
     // Pop-in at 3.8 s, 4.1 s and 4.4 s: frames 228, 246 and 264.
     struct Step {

@@ -22,8 +22,7 @@ TEST_F(GameFixtureTest, BootsAnEmptySaveIntoTheStoryWithAPinnedClock) {
 TEST_F(GameFixtureTest, TwoBootsDrawTheSameRandomNumbersAfterwards) {
     bootGame();
     int first[3] = {std::rand(), std::rand(), std::rand()};
-    TearDown();
-    SetUp();
+    freshStart();
     bootGame();
     int second[3] = {std::rand(), std::rand(), std::rand()};
     EXPECT_EQ(0, std::memcmp(first, second, sizeof first));

@@ -19,30 +19,25 @@ protected:
         HeroFixture::TearDown();
     }
     // A ready zombie whose box's middle is at x (its box is 60 px wide, from y 100).
-    Enemy* zombieAt(float x) {
-        Enemy* zombie = Enemy::create();
-        zombie->type = 1;
-        eng::Node* node = Factory::getInstance()->getNode(zombie->fileName());
-        street->addChild(node);
-        zombie->setSprite(node);
-        node->setPosition(0, 100);
-        node->setPositionX(x - zombie->boundingBox().getMidX());
-        zombies.pushBack(zombie);
-        zombie->release();
-        return zombie;
-    }
+    Enemy* zombieAt(float x) { return placeAt(Enemy::create(), x, zombies); }
+    // A boss of type 1 placed the same way.
     Boss* bossAt(float x, bool active) {
-        Boss* boss = Boss::create();
-        boss->type = 1;
-        eng::Node* node = Factory::getInstance()->getNode(boss->fileName());
-        street->addChild(node);
-        boss->setSprite(node);
-        node->setPosition(0, 100);
-        node->setPositionX(x - boss->boundingBox().getMidX());
+        Boss* boss = placeAt(Boss::create(), x, bosses);
         boss->active = active;
-        bosses.pushBack(boss);
-        boss->release();
         return boss;
+    }
+    // A new actor of type 1 on the street with its box's middle at x, held by the list.
+    template <class Actor>
+    Actor* placeAt(Actor* actor, float x, eng::Vector<Actor*>& list) {
+        actor->type = 1;
+        eng::Node* node = Factory::getInstance()->getNode(actor->fileName());
+        street->addChild(node);
+        actor->setSprite(node);
+        node->setPosition(0, 100);
+        node->setPositionX(x - actor->boundingBox().getMidX());
+        list.pushBack(actor);
+        actor->release();
+        return actor;
     }
     // A record over x 100 ... 400 at the zombies' height.
     static MBullet* shot(int kind, int direction, float area = -1) {

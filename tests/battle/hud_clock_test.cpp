@@ -14,10 +14,6 @@ namespace {
 class HudTest : public stagetest::StageFixture {
 protected:
     Hud* hud() const { return battle->hud; }
-    static std::string text(eng::Node* icon, const char* child) {
-        auto* label = dynamic_cast<eng::ui::Text*>(icon ? icon->getChildByName(child) : nullptr);
-        return label ? label->getString() : "<none>";
-    }
 };
 
 // A 90 s goal shows 01:30 and, after the first clock step (four played frames), 01:29: the shown value is
@@ -54,13 +50,13 @@ TEST_F(HudTest, PeopleCountdowns) {
     ASSERT_EQ(hud()->peopleTimers.size(), 2u);
     eng::Node* first = hud()->peopleIcons.at(0);
     eng::Node* second = hud()->peopleIcons.at(1);
-    EXPECT_EQ(text(first, "time"), "30");
-    EXPECT_EQ(text(second, "time"), "1");
+    EXPECT_EQ(textAt(first, "time"), "30");
+    EXPECT_EQ(textAt(second, "time"), "1");
     EXPECT_FALSE(hud()->isSavedAllPeople());
     EXPECT_FALSE(hud()->isHavePeopleDead());
 
     driver.step(4);
-    EXPECT_EQ(text(first, "time"), "29");
+    EXPECT_EQ(textAt(first, "time"), "29");
     hud()->completeSavePeople(1);
     EXPECT_FALSE(hud()->isSavedAllPeople());
     EXPECT_FALSE(second->getChildByName("time")->isVisible());
@@ -91,7 +87,7 @@ TEST_F(HudTest, PersonLostWhenTheTimeRunsOut) {
     for (float left = 1; left > 0; left -= 1.0f / 15.0f) ++expected;
     EXPECT_EQ(steps, expected);
     EXPECT_EQ(expected, 16);
-    EXPECT_EQ(text(hud()->peopleIcons.at(0), "time"), "0");
+    EXPECT_EQ(textAt(hud()->peopleIcons.at(0), "time"), "0");
 }
 
 // A people house whose designer file the pack lacks is not on the street, and its person leaves the HUD
@@ -109,8 +105,8 @@ TEST_F(HudTest, PeopleHouseLeftOffTheStreetLeavesTheRow) {
     ASSERT_EQ(hud()->peopleIcons.size(), 2u);
     ASSERT_EQ(hud()->peopleTimers.size(), 2u);
     EXPECT_FLOAT_EQ(hud()->peopleTimers[0], 45);
-    EXPECT_EQ(text(hud()->peopleIcons.at(0), "time"), "45");
-    EXPECT_EQ(text(hud()->peopleIcons.at(1), "time"), "60");
+    EXPECT_EQ(textAt(hud()->peopleIcons.at(0), "time"), "45");
+    EXPECT_EQ(textAt(hud()->peopleIcons.at(1), "time"), "60");
     game()->matchEatItem(game()->houses.at(0));
     EXPECT_TRUE(hud()->peopleIcons.at(0)->getChildByName("complete")->isVisible());
     EXPECT_FALSE(hud()->isSavedAllPeople());
@@ -131,8 +127,8 @@ TEST_F(HudTest, KillGoalsAndTheIconRow) {
     ASSERT_EQ(hud()->typeIcons.size(), 1u);
     eng::Node* type2 = hud()->typeIcons.at(2);
     ASSERT_NE(hud()->allZombiesIcon, nullptr);
-    EXPECT_EQ(text(type2, "number"), "0/5");
-    EXPECT_EQ(text(hud()->allZombiesIcon, "number"), "0/999");
+    EXPECT_EQ(textAt(type2, "number"), "0/5");
+    EXPECT_EQ(textAt(hud()->allZombiesIcon, "number"), "0/999");
     eng::Vec2 corner = VisibleRect::leftTop() + eng::Vec2(50, -180);
     EXPECT_EQ(hud()->timeText->getParent()->getPosition(), corner);
     EXPECT_EQ(type2->getPosition(), corner + eng::Vec2(100, 0));
@@ -141,7 +137,7 @@ TEST_F(HudTest, KillGoalsAndTheIconRow) {
     hud()->killTarget = 10;
     hud()->plusEnemyType(2, 4);
     hud()->plusEnemy(10);
-    EXPECT_EQ(text(type2, "number"), "4/5");
+    EXPECT_EQ(textAt(type2, "number"), "4/5");
     EXPECT_FALSE(hud()->isCompleteKillEnemy());
     hud()->plusEnemyType(2, 1);
     EXPECT_TRUE(hud()->isCompleteKillEnemy());

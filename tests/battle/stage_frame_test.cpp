@@ -252,15 +252,7 @@ TEST_F(StageFrameTest, ScreenRatioScalesTheStreetAndMovesTheGoalRow) {
     };
     const Case cases[] = {
         {1280, 720, 1.0f, 0, -180}, {1024, 768, 0.9f, 10, -170}, {960, 640, 0.95f, 10, -180}};
-    bool first = true;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        if (!first) {
-            // A new process on another screen.
-            TearDown();
-            SetUp();
-        }
-        first = false;
+    forEachScreenSize(cases, [&](const Case& c) {
         bootGame(c.width, c.height);
         booted = true;
         openBattle(2);  // a 90 s clock: the first icon of the row
@@ -269,7 +261,7 @@ TEST_F(StageFrameTest, ScreenRatioScalesTheStreetAndMovesTheGoalRow) {
         ASSERT_NE(battle->hud->timeText, nullptr);
         EXPECT_EQ(battle->hud->timeText->getParent()->getPosition(),
                   VisibleRect::leftTop() + eng::Vec2(50, c.rowY));
-    }
+    });
 }
 
 // Designer files that a map names but the pack lacks (background, house kind, boss type) leave that part

@@ -1,11 +1,13 @@
 // Zombies: knock-back steps, the damage falloff, strikes, runners, death clips by weapon and the node's
-// return to its pool, the rise out of the road.
+// return to its pool, the rise out of the road, the health bar after a hit.
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "battle/Enemy.h"
 #include "battle/Weapon.h"
+#include "engine/ui/LoadingBar.h"
 #include "world_fixture.h"
 
 namespace worldtest {
@@ -226,6 +228,27 @@ TEST_F(ZombieTest, ACarHitCountsWithoutKnockBackAndAKillKeepsTheNode) {
     EXPECT_EQ(z->state, ENEMY_STATE_DEAD);
     EXPECT_NE(z->node, nullptr);
     EXPECT_FLOAT_EQ(z->stateTimer, readClip(z->timeline, "dead_mace_colt_ak").duration());
+}
+
+TEST_F(ZombieTest, TheHealthBarShowsWhatIsLeftAfterAHitAndEmptiesAtTheKill) {
+    // The two ways a zombie loses hit points: one of the hero's records and a car.
+    const std::pair<const char*, void (*)(Enemy*, float)> ways[] = {
+        {"record",
+         [](Enemy* z, float damage) { z->underAttack(hit(WEAPON_COLT, damage, -1, 0).get(), middle(z), 0); }},
+        {"car", [](Enemy* z, float damage) { z->reduceHp(damage); }},
+    };
+    for (const auto& [what, strike] : ways) {
+        Enemy* z = zombie();
+        ASSERT_NE(z->hpBar, nullptr) << what;
+        strike(z, 30);
+        EXPECT_FLOAT_EQ(z->hpBar->getPercent(), 70) << what;
+        EXPECT_FLOAT_EQ(z->hpBarTimer, 1) << what;
+        z->hpBarTimer = 0.5f;
+        strike(z, 80);
+        EXPECT_EQ(z->state, ENEMY_STATE_DEAD) << what;
+        EXPECT_FLOAT_EQ(z->hpBar->getPercent(), 0) << what;
+        EXPECT_FLOAT_EQ(z->hpBarTimer, 0) << what;
+    }
 }
 
 TEST(ZombieNames, ByType) {

@@ -1,6 +1,7 @@
 // Helpers of the core tests: temporary folders, whole-file reads and writes, child processes, a full disk.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -74,5 +75,25 @@ inline std::vector<std::string> folderEntries(const std::string& folder) {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+// A test of the save store on a fresh writable folder of its own; `path` is the save file's. The folder is
+// removed afterwards, with the store forgotten.
+class SaveFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = makeTempDir("save");
+        ASSERT_FALSE(folder.empty());
+        useWritableFolder(folder);
+        path = folder + "com_ra_vav.xml";
+    }
+    void TearDown() override {
+        useWritableFolder(folder);
+        SaveXml::destroyInstance();
+        std::filesystem::remove_all(folder);
+    }
+
+    std::string folder;
+    std::string path;
+};
 
 }  // namespace coretest

@@ -8,6 +8,7 @@
 #include "core/ValueJsonStringVisitor.h"
 #include "core/core_fixture.h"
 #include "engine/io/FileUtils.h"
+#include "support/DataTables.h"
 
 namespace {
 
@@ -144,25 +145,11 @@ TEST(JsonSuite, DataLoadersSurviveEveryFile) {
     eng::FileUtils* fileUtils = eng::FileUtils::getInstance();
     fileUtils->setResourceRoot(root);
     fileUtils->setSearchPaths({});
-    const char* tables[] = {"dataWeponDefault.json",
-                            "weaponUpgrade.json",
-                            "dataPlayerDefault.json",
-                            "recommend.json",
-                            "textDefine.json",
-                            "boots.json",
-                            "todayTask.json",
-                            "coinData.json",
-                            "achievement.json",
-                            "unlockCity.json",
-                            "story.json",
-                            "missionName.json",
-                            "gift.json",
-                            "characterUpgrade.json",
-                            "meno/meno1.json"};
     MyData* data = MyData::getInstance();
     for (const auto& file : suiteFiles()) {
         std::string text = coretest::readFile(file.string());
-        for (const char* table : tables) coretest::writeFile(root + table, text);
+        for (const char* table : testsupport::kDataTables) coretest::writeFile(root + table, text);
+        coretest::writeFile(root + "meno/meno1.json", text);
         MyData::destroyInstance();
         data = MyData::getInstance();
         data->load();

@@ -15,23 +15,9 @@
 
 namespace {
 
-class SaveLoadDataTest : public ::testing::Test {
+class SaveLoadDataTest : public coretest::SaveFolderTest {
 protected:
-    void SetUp() override {
-        folder = coretest::makeTempDir("progress");
-        ASSERT_FALSE(folder.empty());
-        coretest::useWritableFolder(folder);
-        path = folder + "com_ra_vav.xml";
-    }
-    void TearDown() override {
-        coretest::useWritableFolder(folder);
-        SaveXml::destroyInstance();
-        std::filesystem::remove_all(folder);
-    }
     std::map<std::string, std::string> fileEntries() const { return SaveXml::LoadAll(); }
-
-    std::string folder;
-    std::string path;
 };
 
 TEST_F(SaveLoadDataTest, EmptyStoreGivesDefaults) {

@@ -11,22 +11,9 @@ namespace {
 
 const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
-class SaveXmlTest : public ::testing::Test {
+class SaveXmlTest : public coretest::SaveFolderTest {
 protected:
-    void SetUp() override {
-        folder = coretest::makeTempDir("savexml");
-        ASSERT_FALSE(folder.empty());
-        coretest::useWritableFolder(folder);
-        path = folder + "com_ra_vav.xml";
-    }
-    void TearDown() override {
-        SaveXml::destroyInstance();
-        std::filesystem::remove_all(folder);
-    }
     std::string fileText() const { return coretest::readFile(path); }
-
-    std::string folder;
-    std::string path;
 };
 
 TEST_F(SaveXmlTest, FirstRunCreatesDeclarationAndEmptyRoot) {

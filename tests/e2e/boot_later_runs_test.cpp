@@ -149,16 +149,16 @@ TEST_F(BootLaterRuns, ResolutionPolicyAndSearchPathsFollowTheScreen) {
         {1780.0002f, 1000, eng::ResolutionPolicy::FIXED_HEIGHT, "cos", {1281.6f, 720}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(sizeName(c.width, c.height));
         newProcess();
         startUp(c.width, c.height);
         eng::GLView* view = eng::Director::getInstance()->getOpenGLView();
-        EXPECT_EQ(view->getFrameSize(), eng::Size(c.width, c.height)) << c.width;
-        EXPECT_EQ(view->getResolutionPolicy(), c.policy) << c.width;
+        EXPECT_EQ(view->getFrameSize(), eng::Size(c.width, c.height));
+        EXPECT_EQ(view->getResolutionPolicy(), c.policy);
         EXPECT_EQ(eng::FileUtils::getInstance()->getSearchPaths(),
-                  (std::vector<std::string>{"res", c.designFolder}))
-            << c.width;
-        EXPECT_NEAR(view->getVisibleSize().width, c.visible.width, 0.01) << c.width;
-        EXPECT_NEAR(view->getVisibleSize().height, c.visible.height, 0.01) << c.width;
+                  (std::vector<std::string>{"res", c.designFolder}));
+        EXPECT_NEAR(view->getVisibleSize().width, c.visible.width, 0.01);
+        EXPECT_NEAR(view->getVisibleSize().height, c.visible.height, 0.01);
     }
 }
 

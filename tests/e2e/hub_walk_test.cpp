@@ -46,8 +46,7 @@ protected:
         struct Size {
             float width, height;
         };
-        for (const Size& size : {Size{1280, 720}, Size{960, 640}, Size{1024, 768}}) {
-            SCOPED_TRACE(std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)));
+        forEachScreenSize({Size{1280, 720}, Size{960, 640}, Size{1024, 768}}, [&](const Size& size) {
             bootWith(
                 [] {
                     SaveLoadData::saveTotalLevelComplete(1);
@@ -55,9 +54,7 @@ protected:
                 },
                 size.width, size.height);
             walk();
-            TearDown();
-            SetUp();
-        }
+        });
     }
 
     // The node's box in world (design) space.

@@ -4,25 +4,11 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "../support/DataTables.h"
 #include "FuzzSupport.h"
 #include "core/MyData.h"
 
 namespace {
-
-const char* const kTables[] = {"dataWeponDefault.json",
-                               "weaponUpgrade.json",
-                               "dataPlayerDefault.json",
-                               "recommend.json",
-                               "textDefine.json",
-                               "boots.json",
-                               "todayTask.json",
-                               "coinData.json",
-                               "achievement.json",
-                               "unlockCity.json",
-                               "story.json",
-                               "missionName.json",
-                               "gift.json",
-                               "characterUpgrade.json"};
 
 std::filesystem::path input() {
     return fuzz::folders().resources / "input.json";
@@ -35,7 +21,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Every table is a link to the one input file, so one write per input feeds them all.
     const std::filesystem::path folder = fuzz::folders().resources;
     std::filesystem::create_directories(folder / "conversation");
-    for (const char* table : kTables) std::filesystem::create_symlink(input(), folder / table);
+    for (const char* table : testsupport::kDataTables)
+        std::filesystem::create_symlink(input(), folder / table);
     for (const char* version : {"1", "2", "", "_1"}) {
         std::error_code exists;
         std::filesystem::create_symlink(

@@ -8,7 +8,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Node.h"
 #include "engine/testing/TestDriver.h"
-#include "engine/ui/Text.h"
 #include "host/SimulatedHost.h"
 #include "screens/LayerSelectLevel.h"
 #include "support/GameFixture.h"
@@ -61,11 +60,6 @@ protected:
 
     // How many times the file was played so far.
     static int plays(const std::string& file) { return playCount(file); }
-
-    static std::string textAt(const std::string& path) {
-        auto* text = dynamic_cast<eng::ui::Text*>(eng::TestDriver::findNode(path));
-        return text ? text->getString() : "<no text at " + path + ">";
-    }
 
     static constexpr const char* kMap = "LayerSelectLevel/hud_select_level";
     static std::string mapPath(const std::string& rest) { return std::string(kMap) + "/" + rest; }

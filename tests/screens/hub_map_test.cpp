@@ -318,8 +318,7 @@ TEST_F(HubMapTest, ButtonsFollowTheScreenRatio) {
         {1280, 800, 580, 420, 335, 500, -600, 600, -575, 575, 575},
         {800, 480, 570, 410, 320, 500, -600, 600, -575, 575, 575},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(int(c.width)) + "x" + std::to_string(int(c.height)));
+    forEachScreenSize(cases, [&](const Case& c) {
         bootWith([] { SaveLoadData::saveTotalLevelComplete(1); }, c.width, c.height);
         openMap();
         auto x = [](const char* name) {
@@ -335,14 +334,12 @@ TEST_F(HubMapTest, ButtonsFollowTheScreenRatio) {
         EXPECT_FLOAT_EQ(x("backBtn"), c.back);
         EXPECT_FLOAT_EQ(x("settingBtn"), c.setting);
         EXPECT_FLOAT_EQ(x("moreGameBtn"), c.moreGame);
-        TearDown();
-        SetUp();
-    }
+    });
 }
 
 // A saved city outside 1 to 8 shows the nearest real one instead of an empty map.
 TEST_F(HubMapTest, ASavedCityOutOfRangeShowsTheNearestCity) {
-    for (int saved : {0, 9, -3}) {
+    eachOnAFreshStart({0, 9, -3}, [&](int saved) {
         SCOPED_TRACE(saved);
         bootWith([saved] {
             SaveLoadData::saveTotalLevelComplete(1);
@@ -351,9 +348,7 @@ TEST_F(HubMapTest, ASavedCityOutOfRangeShowsTheNearestCity) {
         LayerSelectLevel* map = openMap();
         EXPECT_EQ(map->currentCity, saved < 1 ? 1 : 8);
         EXPECT_NE(eng::TestDriver::findNode(mapPath("map/map")), nullptr);
-        TearDown();
-        SetUp();
-    }
+    });
 }
 
 // A level whose map does not load has nothing to play: its icon opens no briefing.

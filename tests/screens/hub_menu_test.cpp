@@ -116,7 +116,7 @@ TEST_F(HubMenuTest, PlayOpensTheUnseenStoryOnceElseTheLevelMap) {
          "con_me_no_chu_1"},
         {"a level done, an empty story entry", 1, nullptr, nullptr, "", false, nullptr},
     };
-    for (const Case& c : cases) {
+    eachOnAFreshStart(cases, [&](const Case& c) {
         SCOPED_TRACE(c.what);
         // The boot opens the menu; the case's state is set after it.
         bootWith([&c] {
@@ -146,9 +146,7 @@ TEST_F(HubMenuTest, PlayOpensTheUnseenStoryOnceElseTheLevelMap) {
             frames(30);
             EXPECT_NE(runningScene()->getChildByName("LayerSelectLevel"), nullptr);
         }
-        TearDown();
-        SetUp();
-    }
+    });
 }
 
 TEST_F(HubMenuTest, BackKeyOnlyClicks) {

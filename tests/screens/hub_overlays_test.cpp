@@ -86,7 +86,7 @@ TEST_F(HubOverlaysTest, SettingsSwitchesClickBeforeTheyChangeAndShowTheirMarks) 
 
 // Only the close button writes the save file; the back key closes without writing.
 TEST_F(HubOverlaysTest, SettingsCloseButtonWritesTheSaveTheBackKeyDoesNot) {
-    for (bool button : {false, true}) {
+    eachOnAFreshStart({false, true}, [&](bool button) {
         SCOPED_TRACE(button ? "close button" : "back key");
         mapWithOneLevel();
         open("settingBtn");
@@ -100,9 +100,7 @@ TEST_F(HubOverlaysTest, SettingsCloseButtonWritesTheSaveTheBackKeyDoesNot) {
         EXPECT_EQ(runningScene()->getChildByName("LayerSetting"), nullptr);
         EXPECT_EQ(host::SimulatedHost::countMessages("hideAdmobBanner"), 1u);
         EXPECT_EQ(fromFile([] { return SaveLoadData::loadBool("jkhjkh2456j", true); }), !button);
-        TearDown();
-        SetUp();
-    }
+    });
 }
 
 TEST_F(HubOverlaysTest, ResetAsksThenEmptiesTheStoreAndRebootsIntoTheStory) {

@@ -67,7 +67,7 @@ TEST_F(HubStoryTest, WithALevelDoneTheStoryEndsOnTheLevelMap) {
 // A version with no story file, or a file that does not build, has nothing to show: the scene moves on in
 // its first frame instead of standing still.
 TEST_F(HubStoryTest, AStoryWithoutAFileMovesOnAtOnce) {
-    for (const char* file : {"", "cos/story/missing.csb"}) {
+    eachOnAFreshStart({"", "cos/story/missing.csb"}, [&](const char* file) {
         SCOPED_TRACE(file);
         bootWith([] { SaveLoadData::saveTotalLevelComplete(2); });
         MyData::getInstance()->story["2"] = file;
@@ -79,9 +79,7 @@ TEST_F(HubStoryTest, AStoryWithoutAFileMovesOnAtOnce) {
         EXPECT_EQ(framesUntilSceneChange(5), 1);
         frames(30);
         EXPECT_NE(runningChild<LayerSelectLevel>(), nullptr);
-        TearDown();
-        SetUp();
-    }
+    });
 }
 
 }  // namespace

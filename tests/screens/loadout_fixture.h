@@ -62,16 +62,6 @@ protected:
         }
         return nullptr;
     }
-
-    static std::string textOf(eng::Node* parent, const std::string& name) {
-        auto* text = dynamic_cast<eng::ui::Text*>(findBelow(parent, name));
-        return text ? text->getString() : "<no text " + name + ">";
-    }
-
-    static bool shown(eng::Node* parent, const std::string& name) {
-        eng::Node* node = findBelow(parent, name);
-        return node && node->isVisible();
-    }
 };
 
 }  // namespace loadouttest

@@ -37,8 +37,7 @@ TEST_F(LoadoutLayoutTest, PickersAndBriefingFollowTheScreenRatio) {
         {1280, 800, 1240, -620, -455, 1},   {800, 480, 1240, -620, -460, 1},
         {1024, 768, 560, -280, -460, 0.9f},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(int(c.width)) + "x" + std::to_string(int(c.height)));
+    forEachScreenSize(cases, [&](const Case& c) {
         bootWith([] { SaveLoadData::saveTotalLevelComplete(2); }, c.width, c.height);
         openMap();
         LayerMissionInfo* briefing = LayerMissionInfo::create();
@@ -68,9 +67,7 @@ TEST_F(LoadoutLayoutTest, PickersAndBriefingFollowTheScreenRatio) {
             for (const char* name : {"closeBtn", "coinLb", "moneyLb"})
                 EXPECT_TRUE(onScreen(findBelow(picker, name))) << name;
         }
-        TearDown();
-        SetUp();
-    }
+    });
 }
 
 }  // namespace

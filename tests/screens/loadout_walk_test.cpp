@@ -121,7 +121,7 @@ TEST_F(LoadoutWalkTest, GunSlotUnlockBuyUpgradeToMaxAndChooseMovesTheGun) {
         ASSERT_NE(weapon, nullptr);
         EXPECT_NE(weapon->key, "katana");
         EXPECT_NE(weapon->key, "mace");
-        EXPECT_EQ(shown(row, "bg_selected"), weapon->key == "shotgun") << weapon->key;
+        EXPECT_EQ(shownBelow(row, "bg_selected"), weapon->key == "shotgun") << weapon->key;
     }
     eng::ui::Widget* ak = rowOf<DataWeaponUpgrade>(picker()->weaponList, "ak");
     ASSERT_NE(ak, nullptr);
@@ -151,7 +151,7 @@ TEST_F(LoadoutWalkTest, GunSlotUnlockBuyUpgradeToMaxAndChooseMovesTheGun) {
     EXPECT_EQ(textOf(button, "btnTxt"), "Upgrade");
     EXPECT_EQ(textOf(ak, "price"), "800");
     EXPECT_EQ(textOf(ak, "damgeUpgrade"), "1");
-    EXPECT_FALSE(shown(ak, "lock"));
+    EXPECT_FALSE(shownBelow(ak, "lock"));
 
     // Two upgrades, then the last one is short of 2100 coins: the offer shows the 12 000 pack.
     ASSERT_TRUE(tapNode(button));
@@ -176,8 +176,8 @@ TEST_F(LoadoutWalkTest, GunSlotUnlockBuyUpgradeToMaxAndChooseMovesTheGun) {
     EXPECT_EQ(textOf(button, "btnTxt"), "Max");
     EXPECT_EQ(textOf(ak, "price"), "");
     EXPECT_FALSE(button->isEnabled());
-    EXPECT_FALSE(shown(ak, "Image_1"));
-    EXPECT_FALSE(shown(ak, "damgeUpgrade"));
+    EXPECT_FALSE(shownBelow(ak, "Image_1"));
+    EXPECT_FALSE(shownBelow(ak, "damgeUpgrade"));
     EXPECT_EQ(textOf(ak, "damgeDefault"), "15");
     picker()->buyCallBack(button, eng::ui::TouchEventType::ENDED);  // at "Max": nothing
     EXPECT_EQ(SaveLoadData::loadLevelUpgradeWeapon("ak", 0), 3);

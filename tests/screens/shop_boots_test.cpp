@@ -38,10 +38,10 @@ TEST_F(ShopBootsTest, AFreshGameShowsTheBulletFloorAndEmptyItemCounts) {
         SCOPED_TRACE(row.name);
         eng::Node* item = bootsRow(row.key, row.n);
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(textIn(item, "name"), row.name);
-        EXPECT_EQ(textIn(item, "valueText"), row.value);
-        EXPECT_EQ(textIn(item, "coinValue"), row.price);
-        EXPECT_EQ(textIn(item, "numberTxt"), row.count);
+        EXPECT_EQ(textOf(item, "name"), row.name);
+        EXPECT_EQ(textOf(item, "valueText"), row.value);
+        EXPECT_EQ(textOf(item, "coinValue"), row.price);
+        EXPECT_EQ(textOf(item, "numberTxt"), row.count);
     }
     EXPECT_EQ(shoptest::ShopFixture::listOf(shop()->bootsPanel)->getItems().size(),
               MyData::getInstance()->boots.size());
@@ -51,7 +51,7 @@ TEST_F(ShopBootsTest, ValuesAreShownAsWholeNumbers) {
     bootToMap();
     MyData::getInstance()->boots.at(0)->value = 2.7f;
     ASSERT_NE(openShop(), nullptr);
-    EXPECT_EQ(textIn(bootsRow(MyData::getInstance()->boots.at(0)->key), "valueText"), "2");
+    EXPECT_EQ(textOf(bootsRow(MyData::getInstance()->boots.at(0)->key), "valueText"), "2");
 }
 
 TEST_F(ShopBootsTest, ABoostItemIsBoughtSilentlyABulletPackWithItsSoundAndEveryBulletRowFollows) {
@@ -61,7 +61,7 @@ TEST_F(ShopBootsTest, ABoostItemIsBoughtSilentlyABulletPackWithItsSoundAndEveryB
     const int clicks = plays("sfx/sound_click.mp3");
     buy(bootsRow("boost_health"));
     EXPECT_EQ(SaveLoadData::loadItem("boost_health", 0), 1);
-    EXPECT_EQ(textIn(bootsRow("boost_health"), "numberTxt"), "1");
+    EXPECT_EQ(textOf(bootsRow("boost_health"), "numberTxt"), "1");
     EXPECT_EQ(SaveLoadData::loadTotalCoin(0), 250);
     EXPECT_EQ(shopCoins(), "250");
     EXPECT_EQ(mapCoins(), "250");
@@ -70,12 +70,12 @@ TEST_F(ShopBootsTest, ABoostItemIsBoughtSilentlyABulletPackWithItsSoundAndEveryB
 
     buy(bootsRow("bullet", 1));  // 500 bullets for 200 coins
     EXPECT_EQ(SaveLoadData::loadNumberBullet(0), 700);
-    EXPECT_EQ(textIn(bootsRow("bullet", 0), "numberTxt"), "700");
-    EXPECT_EQ(textIn(bootsRow("bullet", 1), "numberTxt"), "700");
+    EXPECT_EQ(textOf(bootsRow("bullet", 0), "numberTxt"), "700");
+    EXPECT_EQ(textOf(bootsRow("bullet", 1), "numberTxt"), "700");
     EXPECT_EQ(plays("sfx/buy_success_2.mp3"), success + 1);
     buy(bootsRow("bullet", 0));  // 100 bullets for 50 coins
     EXPECT_EQ(SaveLoadData::loadNumberBullet(0), 800);
-    EXPECT_EQ(textIn(bootsRow("bullet", 1), "numberTxt"), "800");
+    EXPECT_EQ(textOf(bootsRow("bullet", 1), "numberTxt"), "800");
     EXPECT_EQ(SaveLoadData::loadTotalCoin(0), 0);
     EXPECT_EQ(mapCoins(), "0");
 
@@ -83,7 +83,7 @@ TEST_F(ShopBootsTest, ABoostItemIsBoughtSilentlyABulletPackWithItsSoundAndEveryB
     buy(bootsRow("boost_health"));
     eng::Node* offer = runningScene()->getChildByName("LayerNotEnoughCoin");
     ASSERT_NE(offer, nullptr);
-    EXPECT_EQ(textIn(offer, "lbCoin"), "2000");
+    EXPECT_EQ(textOf(offer, "lbCoin"), "2000");
     EXPECT_EQ(plays("sfx/sound_click.mp3"), clicks + 1);
     EXPECT_EQ(SaveLoadData::loadItem("boost_health", 0), 1);
     EXPECT_EQ(SaveLoadData::loadTotalCoin(0), 0);
@@ -130,9 +130,9 @@ TEST_F(ShopBootsTest, CoinPacksAreListedAndTheirButtonsOnlyClick) {
     ASSERT_EQ(rows.size(), packs.size());
     for (std::size_t i = 0; i < packs.size(); ++i) {
         SCOPED_TRACE(packs.at(i)->key);
-        EXPECT_EQ(textIn(rows.at(i), "name"), packs.at(i)->name);
-        EXPECT_EQ(textIn(rows.at(i), "coinValue"), std::to_string(packs.at(i)->coin));
-        EXPECT_EQ(textIn(rows.at(i), "usdValue"), packs.at(i)->usd);
+        EXPECT_EQ(textOf(rows.at(i), "name"), packs.at(i)->name);
+        EXPECT_EQ(textOf(rows.at(i), "coinValue"), std::to_string(packs.at(i)->coin));
+        EXPECT_EQ(textOf(rows.at(i), "usdValue"), packs.at(i)->usd);
         const int clicks = plays("sfx/sound_click.mp3");
         tapInRow(findBelow(rows.at(i), "buyBtn"));
         EXPECT_EQ(plays("sfx/sound_click.mp3"), clicks + 1);

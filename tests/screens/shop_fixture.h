@@ -8,7 +8,6 @@
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
-#include "engine/ui/Text.h"
 #include "screens/LayerShop.h"
 #include "screens/hub_fixture.h"
 
@@ -72,16 +71,6 @@ protected:
             if (record && record->key == key && n-- == 0) return row;
         }
         return nullptr;
-    }
-
-    static std::string textIn(eng::Node* row, const std::string& name) {
-        auto* text = dynamic_cast<eng::ui::Text*>(findBelow(row, name));
-        return text ? text->getString() : "<no " + name + ">";
-    }
-
-    static bool visibleIn(eng::Node* row, const std::string& name) {
-        eng::Node* node = findBelow(row, name);
-        return node && node->isVisible();
     }
 
     // The host-log lines ("myLog") sent since the host's record was last cleared, oldest first.

@@ -37,7 +37,7 @@ protected:
 
     static std::string alertText(LayerShop* shop) {
         eng::Node* box = shop ? shop->getChildByName("alertNode") : nullptr;
-        return box ? textIn(box, "lbText") : "<no alert>";
+        return box ? textOf(box, "lbText") : "<no alert>";
     }
 
     // The coins in the save file, read as a new process would.

@@ -40,8 +40,7 @@ protected:
 constexpr ShopLayoutTest::Size ShopLayoutTest::kSizes[];
 
 TEST_F(ShopLayoutTest, EveryTabReadsInsideTheScreen) {
-    for (const Size& size : kSizes) {
-        SCOPED_TRACE(std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)));
+    forEachScreenSize(kSizes, [&](const Size& size) {
         bootToMap([] {}, size.width, size.height);
         LayerShop* shop = openShop();
         ASSERT_NE(shop, nullptr);
@@ -85,9 +84,7 @@ TEST_F(ShopLayoutTest, EveryTabReadsInsideTheScreen) {
                 EXPECT_TRUE(onScreen(findBelow(shop->player->node, "body")));
             }
         }
-        TearDown();
-        SetUp();
-    }
+    });
 }
 
 // Every ratio's layout: the boards and tabs, the balance bars moved left by S, and the character panel left
@@ -104,8 +101,7 @@ TEST_F(ShopLayoutTest, EachRatioPlacesTheBoardsTabsBarsAndCharacterPanel) {
                           {1280, 768, 1.666f, 0, 20, 0},
                           {1280, 800, 1.6f, 5, 25, -20},
                           {1024, 768, 1.333f, -1, 0, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(int(c.width)) + "x" + std::to_string(int(c.height)));
+    forEachScreenSize(cases, [&](const Case& c) {
         bootToMap([] {}, c.width, c.height);
         ASSERT_FLOAT_EQ(Kit::getRatio(), c.ratio);
         LayerShop* shop = openShop();
@@ -138,14 +134,11 @@ TEST_F(ShopLayoutTest, EachRatioPlacesTheBoardsTabsBarsAndCharacterPanel) {
         eng::Node* inner = panel->getChildByName("panel");
         EXPECT_FLOAT_EQ(inner->getChildByName("Image_4")->getPositionX(), 350 + c.holderShift);
         EXPECT_FLOAT_EQ(inner->getChildByName("freeCoin")->getPositionX(), 600 + c.holderShift);
-        TearDown();
-        SetUp();
-    }
+    });
 }
 
 TEST_F(ShopLayoutTest, TheSpinScreenDrawsItsReelsInsideTheScreen) {
-    for (const Size& size : kSizes) {
-        SCOPED_TRACE(std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)));
+    forEachScreenSize(kSizes, [&](const Size& size) {
         bootToMap([] {}, size.width, size.height);
         LayerSpin* spin = openSpin();
         ASSERT_NE(spin, nullptr);
@@ -164,9 +157,7 @@ TEST_F(ShopLayoutTest, TheSpinScreenDrawsItsReelsInsideTheScreen) {
             const uint8_t* pixel = picture->getData().data() + (static_cast<std::size_t>(y) * width + x) * 4;
             EXPECT_EQ((std::vector<int>{pixel[0], pixel[1], pixel[2]}), (std::vector<int>{255, 255, 255}));
         }
-        TearDown();
-        SetUp();
-    }
+    });
 }
 
 }  // namespace

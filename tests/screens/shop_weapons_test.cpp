@@ -39,7 +39,7 @@ protected:
     std::string takeOffer() {
         eng::Node* offer = runningScene()->getChildByName("LayerNotEnoughCoin");
         if (!offer) return "<no offer>";
-        std::string amount = textIn(offer, "lbCoin");
+        std::string amount = textOf(offer, "lbCoin");
         offer->removeFromParentAndCleanup(true);
         return amount;
     }
@@ -54,7 +54,7 @@ TEST_F(ShopWeaponsTest, UnlockBuyAndUpgradeToMaxWithTheLabelsFollowing) {
     ASSERT_NE(openShop(), nullptr);
     eng::Node* row = akRow();
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(textIn(row, "name"), "AK");
+    EXPECT_EQ(textOf(row, "name"), "AK");
     struct Look {
         const char* what;
         const char* button;
@@ -80,18 +80,18 @@ TEST_F(ShopWeaponsTest, UnlockBuyAndUpgradeToMaxWithTheLabelsFollowing) {
             tapInRow(buttonIn(row, "buyBtn"));
             EXPECT_EQ(plays("sfx/buy_success_2.mp3"), sounds + 1);
         }
-        EXPECT_EQ(textIn(row, "btnTxt"), look.button);
-        EXPECT_EQ(textIn(row, "price"), look.price);
-        EXPECT_EQ(visibleIn(row, "Image_1"), *look.icon != '\0');
+        EXPECT_EQ(textOf(row, "btnTxt"), look.button);
+        EXPECT_EQ(textOf(row, "price"), look.price);
+        EXPECT_EQ(shownBelow(row, "Image_1"), *look.icon != '\0');
         if (*look.icon) {
             EXPECT_EQ(iconIn(row), look.icon);
         }
-        EXPECT_EQ(visibleIn(row, "damgeUpgrade"), *look.gain != '\0');
-        EXPECT_EQ(visibleIn(row, "upgrade_text"), *look.gain != '\0');
+        EXPECT_EQ(shownBelow(row, "damgeUpgrade"), *look.gain != '\0');
+        EXPECT_EQ(shownBelow(row, "upgrade_text"), *look.gain != '\0');
         if (*look.gain) {
-            EXPECT_EQ(textIn(row, "damgeUpgrade"), look.gain);
+            EXPECT_EQ(textOf(row, "damgeUpgrade"), look.gain);
         }
-        EXPECT_EQ(textIn(row, "damgeDefault"), look.damage);
+        EXPECT_EQ(textOf(row, "damgeDefault"), look.damage);
         EXPECT_FLOAT_EQ(percentIn(row, "stateBar"), look.bar);
         EXPECT_EQ(SaveLoadData::loadTotalMoney(0), look.money);
         EXPECT_EQ(SaveLoadData::loadTotalCoin(0), look.coins);
@@ -110,13 +110,13 @@ TEST_F(ShopWeaponsTest, UnlockBuyAndUpgradeToMaxWithTheLabelsFollowing) {
     ASSERT_TRUE(driver.tap("LayerShop/layer_shop/Board/topBoard/coinBtn"));
     ASSERT_TRUE(driver.tap("LayerShop/layer_shop/Board/topBoard/weaponBtn"));
     EXPECT_EQ(akRow(), row);
-    EXPECT_EQ(textIn(row, "btnTxt"), "Max");
+    EXPECT_EQ(textOf(row, "btnTxt"), "Max");
 
     // A new visit builds the row maxed with an enabled button that does nothing.
     shop()->removeThis();
     ASSERT_NE(openShop(), nullptr);
     row = akRow();
-    EXPECT_EQ(textIn(row, "btnTxt"), "Max");
+    EXPECT_EQ(textOf(row, "btnTxt"), "Max");
     EXPECT_TRUE(buttonIn(row, "buyBtn")->isEnabled());
     const int sounds = plays("sfx/buy_success_2.mp3") + plays("sfx/sound_click.mp3");
     tapInRow(buttonIn(row, "buyBtn"));
@@ -171,17 +171,17 @@ TEST_F(ShopWeaponsTest, LevelsAndTablesThatDoNotFitShowTheNearestState) {
         EXPECT_EQ(listOf(shop()->weaponPanel)->getItems().size(), data->weaponUpgrades.size() - 1);
         eng::Node* row = akRow();
         ASSERT_NE(row, nullptr);
-        EXPECT_EQ(textIn(row, "btnTxt"), c.button);
-        EXPECT_EQ(textIn(row, "price"), c.price);
-        EXPECT_EQ(textIn(row, "damgeDefault"), c.damage);
+        EXPECT_EQ(textOf(row, "btnTxt"), c.button);
+        EXPECT_EQ(textOf(row, "price"), c.price);
+        EXPECT_EQ(textOf(row, "damgeDefault"), c.damage);
         EXPECT_FLOAT_EQ(percentIn(row, "stateBar"), c.bar);
         const int coins = SaveLoadData::loadTotalCoin(0);
         tapInRow(buttonIn(row, "buyBtn"));
         const bool upgrades = std::string(c.button) == "Upgrade";
         EXPECT_EQ(SaveLoadData::loadTotalCoin(0), upgrades ? coins - 3200 : coins);
         if (upgrades) {
-            EXPECT_EQ(textIn(row, "btnTxt"), "Max");
-            EXPECT_EQ(textIn(row, "damgeDefault"), "10");
+            EXPECT_EQ(textOf(row, "btnTxt"), "Max");
+            EXPECT_EQ(textOf(row, "damgeDefault"), "10");
         }
         shop()->removeThis();
     }
@@ -282,13 +282,13 @@ TEST_F(ShopWeaponsTest, SpeedStepsShowTenfoldValuesAndGainsUpToMax) {
     for (const Look& look : looks) {
         SCOPED_TRACE(look.value);
         if (&look != &looks[0]) tapInRow(buttonIn(row, "upgradeBtn"));
-        EXPECT_EQ(textIn(row, "damgeDefault"), look.value);
-        EXPECT_EQ(visibleIn(row, "damgeUpgrade"), *look.gain != '\0');
+        EXPECT_EQ(textOf(row, "damgeDefault"), look.value);
+        EXPECT_EQ(shownBelow(row, "damgeUpgrade"), *look.gain != '\0');
         if (*look.gain) {
-            EXPECT_EQ(textIn(row, "damgeUpgrade"), look.gain);
+            EXPECT_EQ(textOf(row, "damgeUpgrade"), look.gain);
         }
-        EXPECT_EQ(textIn(row, "coinValue"), look.price);
-        EXPECT_EQ(textIn(row, "note_1"), look.note);
+        EXPECT_EQ(textOf(row, "coinValue"), look.price);
+        EXPECT_EQ(textOf(row, "note_1"), look.note);
         EXPECT_FLOAT_EQ(percentIn(row, "stateBar"), look.bar);
         EXPECT_EQ(SaveLoadData::loadTotalMoney(0), look.money);
         EXPECT_EQ(shopMoney(), std::to_string(look.money));
@@ -315,11 +315,11 @@ TEST_F(ShopWeaponsTest, StatisticUpgradeCreditsItsAchievementAndShortMoneyOpensT
         if (button && button->getUserObject() == hp) row = child;
     }
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(textIn(row, "damgeDefault"), "100");
-    EXPECT_EQ(textIn(row, "damgeUpgrade"), "20");
+    EXPECT_EQ(textOf(row, "damgeDefault"), "100");
+    EXPECT_EQ(textOf(row, "damgeUpgrade"), "20");
     tapInRow(buttonIn(row, "upgradeBtn"));  // 2 money
     EXPECT_EQ(SaveLoadData::loadAchievementCollect(5, 0), 1);
-    EXPECT_EQ(textIn(row, "damgeDefault"), "120");
+    EXPECT_EQ(textOf(row, "damgeDefault"), "120");
     EXPECT_EQ(SaveLoadData::loadTotalMoney(0), 1);
     const int clicks = plays("sfx/sound_click.mp3");
     tapInRow(buttonIn(row, "upgradeBtn"));  // 4 money: short of 3

@@ -109,7 +109,7 @@ TEST_F(SpinScreenTest, AWinningSpinWithOneMoneyFrameForFrame) {
     frames(1);
     eng::Node* offer = runningScene()->getChildByName("LayerNotEnoughCoin");
     ASSERT_NE(offer, nullptr);
-    EXPECT_EQ(textIn(offer, "lbCoin"), "10");
+    EXPECT_EQ(textOf(offer, "lbCoin"), "10");
     EXPECT_EQ(eng::AudioEngine::getCalls().size(), sounds);
     EXPECT_TRUE(buttonEnabled("btn_spin"));
 }

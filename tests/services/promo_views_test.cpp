@@ -17,6 +17,7 @@
 #include "engine/ui/PageView.h"
 #include "engine/ui/Text.h"
 #include "services/RkAdsManager.h"
+#include "support/NodeLookup.h"
 #include "support/http_fixture_services.h"
 
 namespace {
@@ -72,7 +73,7 @@ const char* kListPanel = R"({"root":{"type":"Node","name":"list_panel","children
     "tracks":[{"path":"image","property":"opacity","frames":[{"frame":0,"value":1,"tween":"step"},
         {"frame":11,"value":2,"tween":"step"},{"frame":21,"value":3,"tween":"step"},{"frame":31,"value":4}]}]}})";
 
-class PromoViewsTest : public RemoteServiceTest {
+class PromoViewsTest : public RemoteServiceTest, public testsupport::NodeLookup {
 protected:
     void SetUp() override {
         RemoteServiceTest::SetUp();
@@ -148,28 +149,16 @@ protected:
     static void install(const std::string& package) {
         host::SimulatedHost::answers().installedApps.insert(package);
     }
-    static eng::Node* child(eng::Node* root, const std::string& name) {
-        if (!root) return nullptr;
-        for (eng::Node* c : root->getChildren()) {
-            if (c->getName() == name) return c;
-            if (eng::Node* found = child(c, name)) return found;
-        }
-        return nullptr;
-    }
     static int countNamed(eng::Node* root, const std::string& name) {
         int count = 0;
         for (eng::Node* c : root->getChildren()) count += c->getName() == name ? 1 : 0;
         return count;
     }
-    static std::string text(eng::Node* root, const std::string& name) {
-        auto* label = dynamic_cast<eng::ui::Text*>(child(root, name));
-        return label ? label->getString() : "<none>";
-    }
     static eng::ui::PageView* pagesOf(eng::Node* root) {
-        return dynamic_cast<eng::ui::PageView*>(child(root, "pageview"));
+        return dynamic_cast<eng::ui::PageView*>(findBelow(root, "pageview"));
     }
     static eng::ui::ListView* listOf(eng::Node* root) {
-        return dynamic_cast<eng::ui::ListView*>(child(root, "listview"));
+        return dynamic_cast<eng::ui::ListView*>(findBelow(root, "listview"));
     }
     void show(eng::Node* node) {
         scene->addChild(node);
@@ -189,7 +178,7 @@ TEST_F(PromoViewsTest, OneFullScreenPageShowsNoDots) {
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(pagesOf(root)->getPages().size(), 1u);
     EXPECT_FALSE(root->getChildByTag(111)->isVisible());
-    EXPECT_FALSE(child(root, "circle_full")->isVisible());
+    EXPECT_FALSE(findBelow(root, "circle_full")->isVisible());
     EXPECT_EQ(countNamed(root, "circle_outline"), 1) << "the template is gone, its one clone stays";
 }
 
@@ -203,7 +192,7 @@ TEST_F(PromoViewsTest, FullScreenPagesSkipAppsWithoutAnImageAndTheDotFollowsTheP
     EXPECT_EQ(root->getChildByTag(111)->getPositionX(), -30);
     EXPECT_EQ(root->getChildByTag(112)->getPositionX(), 0);
     EXPECT_EQ(root->getChildByTag(112)->getColor(), eng::Color3B(1, 2, 3));
-    eng::Node* full = child(root, "circle_full");
+    eng::Node* full = findBelow(root, "circle_full");
     EXPECT_EQ(full->getPositionX(), -30);
     pages->setCurrentPageIndex(1);
     EXPECT_EQ(full->getPositionX(), 0);
@@ -238,9 +227,9 @@ TEST_F(PromoViewsTest, IconGridPlacesRecordsBySlotAndPage) {
         EXPECT_EQ(root->getChildByTag(111)->getPositionX(), c.dotLeft);
         EXPECT_EQ(root->getChildByTag(112)->getPositionX(), -c.dotLeft);
         eng::Node* installed = first->getChildren().at(1);
-        EXPECT_FALSE(child(installed, "image_download")->isVisible());
-        EXPECT_EQ(child(installed, "image")->getOpacity(), 255);
-        EXPECT_EQ(child(first->getChildren().at(0), "image")->getOpacity(), 200);
+        EXPECT_FALSE(findBelow(installed, "image_download")->isVisible());
+        EXPECT_EQ(findBelow(installed, "image")->getOpacity(), 255);
+        EXPECT_EQ(findBelow(first->getChildren().at(0), "image")->getOpacity(), 200);
         EXPECT_EQ(root->getChildByName("icon"), nullptr) << "the icon template is gone";
         EXPECT_EQ(countNamed(root, "circle_outline"), 2);
     }
@@ -255,13 +244,13 @@ TEST_F(PromoViewsTest, RewardListLeavesOutRewardedAppsAndShortensLongNames) {
     eng::Node* root = promo()->getMoreGameListViewReward();
     eng::ui::ListView* list = listOf(root);
     ASSERT_EQ(list->getItems().size(), 2u);
-    EXPECT_EQ(text(list->getItem(0), "lb_name"), "Zombie Streets Deluxe Edi...");
-    EXPECT_EQ(text(list->getItem(0), "lb_cta"), "Install");
-    EXPECT_TRUE(child(list->getItem(0), "image_download")->isVisible());
-    EXPECT_FALSE(child(list->getItem(0), "image_reward")->isVisible());
-    EXPECT_EQ(text(list->getItem(1), "lb_name"), "Three");
-    EXPECT_EQ(text(list->getItem(1), "lb_cta"), "+1");
-    EXPECT_FALSE(child(list->getItem(1), "image_download")->isVisible());
+    EXPECT_EQ(textOf(list->getItem(0), "lb_name"), "Zombie Streets Deluxe Edi...");
+    EXPECT_EQ(textOf(list->getItem(0), "lb_cta"), "Install");
+    EXPECT_TRUE(findBelow(list->getItem(0), "image_download")->isVisible());
+    EXPECT_FALSE(findBelow(list->getItem(0), "image_reward")->isVisible());
+    EXPECT_EQ(textOf(list->getItem(1), "lb_name"), "Three");
+    EXPECT_EQ(textOf(list->getItem(1), "lb_cta"), "+1");
+    EXPECT_FALSE(findBelow(list->getItem(1), "image_download")->isVisible());
     EXPECT_TRUE(eng::LogRecord::contains("item 0 x="));
     EXPECT_TRUE(eng::LogRecord::contains("item 1 x="));
     EXPECT_EQ(root->getChildByName("item"), nullptr) << "the row template is gone";
@@ -281,7 +270,7 @@ TEST_F(PromoViewsTest, NamesAreCutByCharactersNotBytes) {
     for (const auto& [name, shown] : cases) {
         RkAppsLinked::destroyInstance();
         load({app("a.one", name)});
-        EXPECT_EQ(text(listOf(promo()->getMoreGameListViewReward())->getItem(0), "lb_name"), shown);
+        EXPECT_EQ(textOf(listOf(promo()->getMoreGameListViewReward())->getItem(0), "lb_name"), shown);
     }
 }
 
@@ -307,11 +296,11 @@ TEST_F(PromoViewsTest, RewardTapsPayInstalledAppsOnceAndWatchTheOthersInstall) {
     tap(pending);
     EXPECT_EQ(eng::UrlOpener::opened(), std::vector<std::string>{"market://details?id=a.two"});
     EXPECT_EQ(rewards, 1) << "opening the store pays nothing";
-    EXPECT_EQ(text(pending, "lb_cta"), "Install");
+    EXPECT_EQ(textOf(pending, "lb_cta"), "Install");
     install("a.two");
     driver.advance(0.5);
-    EXPECT_EQ(text(pending, "lb_cta"), "+1");
-    EXPECT_TRUE(child(pending, "image_reward")->isVisible());
+    EXPECT_EQ(textOf(pending, "lb_cta"), "+1");
+    EXPECT_TRUE(findBelow(pending, "image_reward")->isVisible());
     tap(pending);
     EXPECT_EQ(rewards, 2);
 
@@ -330,15 +319,15 @@ TEST_F(PromoViewsTest, RewardGridShowsTheStateAndPaysFromTheIcon) {
     eng::Node* notInstalled = page->getChildren().at(0);
     eng::Node* installed = page->getChildren().at(1);
     EXPECT_EQ(notInstalled->getPosition(), eng::Vec2(95, 290));
-    EXPECT_FALSE(child(notInstalled, "lb_reward")->isVisible());
-    EXPECT_EQ(child(notInstalled, "image")->getOpacity(), 220);
-    EXPECT_EQ(text(installed, "lb_reward"), "+5");
+    EXPECT_FALSE(findBelow(notInstalled, "lb_reward")->isVisible());
+    EXPECT_EQ(findBelow(notInstalled, "image")->getOpacity(), 220);
+    EXPECT_EQ(textOf(installed, "lb_reward"), "+5");
     int rewards = 0;
     promo()->onReward = [&rewards] { ++rewards; };
-    tap(child(installed, "image"));
+    tap(findBelow(installed, "image"));
     EXPECT_EQ(rewards, 1);
     EXPECT_FALSE(installed->isVisible());
-    EXPECT_EQ(child(installed, "image")->getColor(), eng::Color3B(255, 255, 255)) << "released tint";
+    EXPECT_EQ(findBelow(installed, "image")->getColor(), eng::Color3B(255, 255, 255)) << "released tint";
 }
 
 TEST_F(PromoViewsTest, APressedIconStaysGreyThroughMovesUntilTheTouchEndsOrIsCancelled) {
@@ -347,7 +336,7 @@ TEST_F(PromoViewsTest, APressedIconStaysGreyThroughMovesUntilTheTouchEndsOrIsCan
     for (bool cancel : {false, true}) {
         eng::Node* root = promo()->getMoreGamePageViewReward();
         show(root);
-        eng::Node* image = child(pagesOf(root)->getItem(0)->getChildren().at(0), "image");
+        eng::Node* image = findBelow(pagesOf(root)->getItem(0)->getChildren().at(0), "image");
         const eng::Vec2 at = eng::TestDriver::worldCentre(image);
         driver.touchBegan(at);
         driver.step();
@@ -372,13 +361,13 @@ TEST_F(PromoViewsTest, PopupCloseRunsOnCloseOnceAndRemovesThePopup) {
     promo()->onClose = [&closes] { ++closes; };
     eng::Node* popup = promo()->getMoreGamePageViewRewardDefault();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(text(popup, "lb_desc"), "Install and earn");
-    eng::Node* body = child(popup, "image");
-    EXPECT_NE(child(body, "pv_reward"), nullptr) << "the content sits in the body";
-    EXPECT_EQ(child(body, "pv_reward")->getPosition(), eng::Vec2(400, 300));
+    EXPECT_EQ(textOf(popup, "lb_desc"), "Install and earn");
+    eng::Node* body = findBelow(popup, "image");
+    EXPECT_NE(findBelow(body, "pv_reward"), nullptr) << "the content sits in the body";
+    EXPECT_EQ(findBelow(body, "pv_reward")->getPosition(), eng::Vec2(400, 300));
     show(popup);
     EXPECT_EQ(body->getOpacity(), 100) << "in";
-    eng::Node* close = child(popup, "btn_close");
+    eng::Node* close = findBelow(popup, "btn_close");
     EXPECT_EQ(close->getLocalZOrder(), 5);
     tap(close);
     tap(close);
@@ -394,9 +383,9 @@ TEST_F(PromoViewsTest, WithoutAnimationPopupsHideTheirPanelAndPlayNothing) {
     promo()->animated = false;
     eng::Node* popup = promo()->getMoreGamePageViewIconDefault();
     show(popup);
-    EXPECT_FALSE(child(popup, "Panel")->isVisible());
-    tap(child(popup, "btn_close"));
-    EXPECT_EQ(child(popup, "image")->getOpacity(), 255);
+    EXPECT_FALSE(findBelow(popup, "Panel")->isVisible());
+    tap(findBelow(popup, "btn_close"));
+    EXPECT_EQ(findBelow(popup, "image")->getOpacity(), 255);
 }
 
 TEST_F(PromoViewsTest, RewardListPopupWithTheNativeAdHidesItOnClose) {
@@ -409,13 +398,13 @@ TEST_F(PromoViewsTest, RewardListPopupWithTheNativeAdHidesItOnClose) {
     eng::ui::ListView* list = listOf(popup);
     ASSERT_EQ(list->getItems().size(), 2u);
     EXPECT_EQ(list->getItem(0)->getName(), "item") << "the native ad comes first";
-    EXPECT_EQ(child(popup, "reward_list")->getPosition(), eng::Vec2(400, 260)) << "40 below the centre";
+    EXPECT_EQ(findBelow(popup, "reward_list")->getPosition(), eng::Vec2(400, 260)) << "40 below the centre";
     show(popup);
     forget();
     driver.advance(0.35);
     EXPECT_EQ(host::SimulatedHost::countMessages("setNativeAdVisible"), 1u);
     EXPECT_TRUE(host::SimulatedHost::lastParams("setNativeAdVisible").asValueMap().at("visible").asBool());
-    tap(child(popup, "btn_close"));
+    tap(findBelow(popup, "btn_close"));
     EXPECT_FALSE(host::SimulatedHost::lastParams("setNativeAdVisible").asValueMap().at("visible").asBool());
 }
 
@@ -442,7 +431,7 @@ TEST_F(PromoViewsTest, ListPanelEntranceFollowsWhereThePanelStands) {
         EXPECT_FALSE(panel->isVisible());
         driver.advance(0.1);
         EXPECT_TRUE(panel->isVisible());
-        EXPECT_EQ(child(panel, "image")->getOpacity(), c.opacity) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(findBelow(panel, "image")->getOpacity(), c.opacity) << c.at.x << "," << c.at.y;
         panel->removeFromParent();
     }
 }
@@ -460,7 +449,7 @@ TEST_F(PromoViewsTest, SingleItemsNeedANotInstalledAppWithItsImage) {
     host::SimulatedHost::answers().installedApps = {"a.one"};
     eng::Node* icon = promo()->getMoreIconDefault();
     ASSERT_NE(icon, nullptr);
-    EXPECT_TRUE(dynamic_cast<eng::ui::ImageView*>(child(icon, "image"))->getImage().getSize().width > 0);
+    EXPECT_TRUE(dynamic_cast<eng::ui::ImageView*>(findBelow(icon, "image"))->getImage().getSize().width > 0);
     EXPECT_EQ(icon->getNumberOfRunningActions(), 1u) << "the looped in";
 }
 
@@ -475,7 +464,7 @@ TEST_F(PromoViewsTest, FetchFillsACallersNodeOnlyWhenItHasTheFourChildren) {
     EXPECT_TRUE(hostLogHas("e:can be fetch to structure of node"));
     node->addChild(eng::ui::Text::create(), 0, "callToAction");
     EXPECT_TRUE(promo()->fetchMoreGameDataToNode(node));
-    EXPECT_EQ(text(node, "headline"), "One");
+    EXPECT_EQ(textOf(node, "headline"), "One");
     install("a.one");
     EXPECT_FALSE(promo()->fetchMoreGameDataToNode(node)) << "no app left to show";
 }

@@ -71,6 +71,18 @@ protected:
     Hud* hud() const { return layer ? layer->hud : nullptr; }
     ControlNode* controls() const { return layer ? layer->control : nullptr; }
 
+    // Gives the level an escorted villager of 100 hit points at x, moving at the speed given, with the
+    // durations {60, 1}; for the `shape` of startBattle.
+    static void addVillager(Level* level, float x, float speed = 0) {
+        eng::RefPtr<InfoVillager> info(InfoVillager::create());
+        info->release();
+        info->hp = 100;
+        info->speed = speed;
+        info->durations = {60, 1};
+        info->x = x;
+        level->villagerInfo = info;
+    }
+
     // No more spawns: the test places its own zombies.
     void stopSpawner() { game()->level->spawnAreas.clear(); }
 

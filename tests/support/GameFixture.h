@@ -1,12 +1,16 @@
 // A whole game for tests: the sample pack, an empty writable folder, the simulated host, fresh stores, and a
-// pinned clock and seed, so that a run repeats frame for frame.
+// pinned clock and seed, so that a run repeats frame for frame. Its tests find nodes and read texts through
+// NodeLookup.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <iomanip>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "core/SaveLoadData.h"
@@ -22,10 +26,11 @@
 #include "game/ProcessState.h"
 #include "host/SimulatedHost.h"
 #include "screens/LayerWelcome.h"
+#include "support/NodeLookup.h"
 
 namespace testsupport {
 
-class GameFixture : public ::testing::Test {
+class GameFixture : public ::testing::Test, public NodeLookup {
 protected:
     // 2026-01-10 12:00:00 UTC: day 10 of the year.
     static constexpr double kPinnedEpoch = 1768046400.0;
@@ -56,6 +61,53 @@ protected:
         ProcessState::forgetAll();
         eng::TestDriver::unpinClock();
         std::filesystem::remove_all(writable);
+    }
+
+    // A fresh start within one test: what the test has built is torn down and set up again (an empty
+    // writable folder, no director, no stores), as the next test would find it.
+    void freshStart() {
+        TearDown();
+        SetUp();
+    }
+
+    // Runs the body once for each case in turn, every case after the first on a fresh start.
+    template <class Cases, class Body>
+    void eachOnAFreshStart(const Cases& cases, Body body) {
+        bool first = true;
+        for (const auto& c : cases) {
+            if (!first) freshStart();
+            first = false;
+            body(c);
+        }
+    }
+    template <class Case, class Body>
+    void eachOnAFreshStart(std::initializer_list<Case> cases, Body body) {
+        eachOnAFreshStart<std::initializer_list<Case>, Body>(cases, body);
+    }
+
+    // Runs the body for each screen size in turn, each on a fresh start, with the size ("960x640") named in
+    // every failure of its run. A size is anything with a width and a height in pixels, a row of a table of
+    // cases say; the body is given it and boots the game on it.
+    template <class Sizes, class Body>
+    void forEachScreenSize(const Sizes& sizes, Body body) {
+        eachOnAFreshStart(sizes, [&body](const auto& size) {
+            SCOPED_TRACE(sizeName(size.width, size.height));
+            body(size);
+        });
+    }
+    template <class Size, class Body>
+    void forEachScreenSize(std::initializer_list<Size> sizes, Body body) {
+        forEachScreenSize<std::initializer_list<Size>, Body>(sizes, body);
+    }
+
+    // "1280x720"; a width or height with a fraction keeps it, so that near sizes read apart.
+    static std::string sizeName(float width, float height) {
+        auto number = [](float value) {
+            std::ostringstream out;
+            out << std::setprecision(9) << value;
+            return out.str();
+        };
+        return number(width) + "x" + number(height);
     }
 
     // As a new process would start: no director and none of the game's stores (files on disk stay).
@@ -100,6 +152,10 @@ protected:
 
     static eng::Scene* runningScene() { return eng::Director::getInstance()->getRunningScene(); }
 
+    using NodeLookup::textAt;
+    // The text at the path of child names from the running scene, as eng::TestDriver::findNode walks it.
+    static std::string textAt(const std::string& path) { return textAt(runningScene(), path); }
+
     // The first direct child of the running scene of type T, or nullptr.
     template <class T>
     static T* runningChild() {
@@ -107,16 +163,6 @@ protected:
         if (!scene) return nullptr;
         for (eng::Node* child : scene->getChildren()) {
             if (T* found = dynamic_cast<T*>(child)) return found;
-        }
-        return nullptr;
-    }
-
-    // The first node of the name anywhere below the root (the root itself included), or nullptr.
-    static eng::Node* findBelow(eng::Node* root, const std::string& name) {
-        if (!root) return nullptr;
-        if (root->getName() == name) return root;
-        for (eng::Node* child : root->getChildren()) {
-            if (eng::Node* found = findBelow(child, name)) return found;
         }
         return nullptr;
     }
