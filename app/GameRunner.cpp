@@ -3,10 +3,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "battle/LayerGamePlay.h"
 #include "battle/Level.h"
+#include "core/SaveXml.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Clock.h"
@@ -15,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/testing/SceneDescription.h"
 #include "engine/testing/TestDriver.h"
+#include "engine/tiled/TMXMapInfo.h"
 #include "host/HostScript.h"
 #include "players/AutoPlayer.h"
 #include "screens/LayerWelcome.h"
@@ -73,6 +77,51 @@ bool openLevel(int levelId) {
     return true;
 }
 
+// Why the level's battle could not open: the reader's reason when its map is there but cannot be read.
+std::string whyLevelDidNotOpen(int levelId) {
+    const std::string prefix = "--level " + std::to_string(levelId) + ": ";
+    for (const std::string& name :
+         {Level::mapFileName(levelId), "maps/map" + std::to_string(levelId) + ".tmx"}) {
+        if (!eng::FileUtils::getInstance()->isFileExist(name)) continue;
+        if (!eng::TMXMapInfo::create(name))
+            return prefix + "the map cannot be read: " + eng::TMXMapInfo::lastError();
+    }
+    return prefix + "the level has no map (no " + Level::mapFileName(levelId) + ")";
+}
+
+// The data table that every resource pack holds: the first run's starter weapons come from it.
+const char* const kPackTable = "res/dataWeponDefault.json";
+
+// Why the run must not start, checked before anything touches the writable folder; "" when it may.
+std::string whyNotRunnable(const RunnerOptions& options) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (factory()) {
+        if (!fs::is_directory(options.resources, error))
+            return "--resources " + options.resources + ": no such folder";
+        if (!fs::is_regular_file(fs::path(options.resources) / kPackTable, error)) {
+            return "--resources " + options.resources +
+                   ": not a resource pack (no data tables: " + kPackTable + " is missing)";
+        }
+    }
+    if (fs::exists(options.writable, error) && !fs::is_directory(options.writable, error)) {
+        return "--writable " + options.writable + ": not a folder";
+    }
+    if (!fs::is_directory(options.writable, error)) {
+        fs::create_directories(options.writable, error);
+        if (!fs::is_directory(options.writable)) {
+            return "--writable " + options.writable + ": the folder cannot be made (" + error.message() + ")";
+        }
+    }
+    const fs::path save = fs::path(options.writable) / SaveXml::fileName();
+    if (options.play == "road" && !options.continueSave && fs::exists(save, error)) {
+        return "--writable " + options.writable + " already holds a saved game (" + SaveXml::fileName() +
+               "); the road starts from an empty folder: give another --writable, or --continue to go on "
+               "with this save";
+    }
+    return "";
+}
+
 // Frames after the boot's hand-over before the level opens: the boot's own fade ends first.
 const int kLevelDelayFrames = 30;
 
@@ -90,24 +139,36 @@ void registerFramePlayer(std::function<bool()> f) {
     framePlayer() = std::move(f);
 }
 
+void reportRunError(const std::string& text) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "deadholm: error: %s\n", text.c_str());
+}
+
 int runGame(const RunnerOptions& options) {
     eng::LogRecord::setEcho(!options.quiet);
+    const std::string refusal = whyNotRunnable(options);
+    if (!refusal.empty()) {
+        reportRunError(refusal);
+        return 2;
+    }
     eng::FileUtils::getInstance()->setResourceRoot(options.resources);
     eng::FileUtils::getInstance()->setWritablePath(options.writable);
     eng::Director* director = eng::Director::getInstance();
-    if (options.hasClock) eng::TestDriver::pinClock(options.clockEpoch);
+    // Pinned either way, so that a run never depends on when or how fast it runs.
+    eng::TestDriver::pinClock(options.hasClock ? options.clockEpoch
+                                               : static_cast<double>(std::time(nullptr)));
     if (options.hasSeed) eng::TestDriver::pinRandomSeed(options.seed);
 
     std::unique_ptr<eng::Application> app = factory() ? factory()() : nullptr;
     std::string error;
     if (!options.hostScript.empty() && !host::HostScript::load(options.hostScript, error)) {
-        std::fprintf(stderr, "deadholm: --host-script %s\n", error.c_str());
+        reportRunError("--host-script " + error);
         return 2;
     }
     if (app) {
         app->initGLContextAttrs();
         if (!app->applicationDidFinishLaunching()) {
-            std::fprintf(stderr, "deadholm: the game did not start\n");
+            reportRunError("the game did not start");
             return 1;
         }
     } else {
@@ -124,8 +185,8 @@ int runGame(const RunnerOptions& options) {
         director->mainLoop(dt);
         if (afterFrame()) afterFrame()();
         if (levelDelay >= 0 && app && bootDone() && levelDelay-- == 0 && !openLevel(options.level)) {
-            std::fprintf(stderr, "deadholm: --level %d: the level has no map\n", options.level);
-            return 1;
+            reportRunError(whyLevelDidNotOpen(options.level));
+            return 2;
         }
         if (options.autoplay) {
             player.step();

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/GameRunner.h"
 #include "engine/platform/Director.h"
@@ -28,15 +30,25 @@ void installRoad(RunnerOptions& options) {
 
 int finishRoad() {
     if (!road()) return 0;
-    const int status = road()->endedWrong() ? 1 : 0;
-    if (!road()->isOver()) std::printf("road: the run ended before the road did\n");
+    int status = 0;
+    if (!road()->isCompleted()) {
+        // The road's own last line says where and why it stopped.
+        const std::vector<std::string>& lines = road()->lines();
+        const bool said = !lines.empty() && lines.back().rfind("road ends", 0) == 0;
+        reportRunError(said ? lines.back() : std::string("the run ended before the road did (--frames)"));
+        status = 1;
+    }
     const std::string sheet = road()->writeContactSheet();
     if (!road()->pictures().empty()) {
         std::printf("road: %zu pictures in %s, contact sheet %s\n", road()->pictures().size(),
                     std::filesystem::path(road()->pictures().front()).parent_path().c_str(),
                     sheet.empty() ? "not written" : sheet.c_str());
     }
+    dropRoad();
+    return status;
+}
+
+void dropRoad() {
     registerFramePlayer(nullptr);
     road().reset();
-    return status;
 }

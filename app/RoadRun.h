@@ -6,6 +6,9 @@
 // Registers the road as the run's frame player when the options ask for it (and, without --frames, lets
 // the run last as long as the road can); call before runGame. Nothing when they do not.
 void installRoad(RunnerOptions& options);
-// Writes the contact sheet and says where the pictures are; 1 when a battle of the road ended the other way
-// than the road plays it, else 0 (also when the road ends before a screen the game does not have yet).
+// Writes the contact sheet and says where the pictures are; 0 when the road reached its end, else 1 with
+// one line on standard error saying where and why it stopped (a battle that ended the other way than the
+// road plays it, a screen that did not come, the run's last frame).
 int finishRoad();
+// Forgets the road without a word, for a run refused before the game started.
+void dropRoad();

@@ -19,12 +19,18 @@ bool parseWhole(const std::string& text, std::size_t digits, unsigned long long&
     return errno == 0;
 }
 
-// A whole number from 0 to max for the named option; else false with the message.
+// A whole number from min to max for the named option; else false with the message.
+bool wholeIn(const char* option, const std::string& text, unsigned long long min, unsigned long long max,
+             unsigned long long& out, std::string& error) {
+    if (parseWhole(text, std::to_string(max).size(), out) && out >= min && out <= max) return true;
+    error = std::string(option) + " needs a whole number from " + std::to_string(min) + " to " +
+            std::to_string(max);
+    return false;
+}
+
 bool wholeUpTo(const char* option, const std::string& text, unsigned long long max, unsigned long long& out,
                std::string& error) {
-    if (parseWhole(text, std::to_string(max).size(), out) && out <= max) return true;
-    error = std::string(option) + " needs a whole number from 0 to " + std::to_string(max);
-    return false;
+    return wholeIn(option, text, 0, max, out, error);
 }
 
 bool isPngName(const std::string& file) {
@@ -63,7 +69,7 @@ const Option kOptions[] = {
          o.writable = v;
          return true;
      }},
-    {"--quiet", nullptr, "no log echo and no scene reports",
+    {"--quiet", nullptr, "no scene or road reports and no game log; warnings and errors still show",
      [](const std::string&, RunnerOptions& o, std::string&) {
          o.quiet = true;
          return true;
@@ -115,11 +121,7 @@ const Option kOptions[] = {
      "once the boot is done, the battle of level N (1 to 1000) as the briefing's go starts it",
      [](const std::string& v, RunnerOptions& o, std::string& error) {
          unsigned long long n = 0;
-         if (!wholeUpTo("--level", v, 1000, n, error)) return false;
-         if (n < 1) {
-             error = "--level needs a whole number from 1 to 1000";
-             return false;
-         }
+         if (!wholeIn("--level", v, 1, 1000, n, error)) return false;
          o.level = static_cast<int>(n);
          return true;
      }},
@@ -142,7 +144,26 @@ const Option kOptions[] = {
          o.shotsDir = v;
          return true;
      }},
+    {"--continue", nullptr, "with --play: go on with the save already in the writable folder",
+     [](const std::string&, RunnerOptions& o, std::string&) {
+         o.continueSave = true;
+         return true;
+     }},
 };
+
+// A picture after a frame past the last one would never be taken. A road without --frames runs as long
+// as it takes, so its frames are known only at its end.
+bool checkShotFrames(const RunnerOptions& o, std::string& error) {
+    if (!o.play.empty() && !o.framesGiven) return true;
+    for (const auto& shot : o.shotsAt) {
+        if (shot.first > static_cast<unsigned long long>(o.frames)) {
+            error = "--shot-at " + std::to_string(shot.first) + ":" + shot.second +
+                    ": the run ends at frame " + std::to_string(o.frames) + " (--frames)";
+            return false;
+        }
+    }
+    return true;
+}
 
 const Option* find(const std::string& name) {
     for (const Option& option : kOptions) {
@@ -182,6 +203,7 @@ bool RunnerOptions::parse(const std::vector<std::string>& args, RunnerOptions& o
         }
         if (!option->apply(value, result, error)) return false;
     }
+    if (!checkShotFrames(result, error)) return false;
     if (result.writable.empty()) result.writable = defaultWritable();
     out = result;
     return true;

@@ -12,7 +12,7 @@ struct RunnerOptions {
     std::string resources = "resources";
     long frames = 600;
     std::string writable;  // filled with defaultWritable() when not given
-    bool quiet = false;
+    bool quiet = false;    // no scene or road lines, no game log; warnings and errors still reach stderr
     // Pictures: after the last frame, and after chosen frames (counted as Director::getTotalFrames counts).
     std::vector<std::string> shots;
     std::vector<std::pair<unsigned long long, std::string>> shotsAt;
@@ -33,9 +33,11 @@ struct RunnerOptions {
     std::string play;
     std::string shotsDir;
     bool framesGiven = false;  // --frames was given (else a road runs to its end)
+    // The road goes on with the save already in the writable folder (else it wants an empty folder).
+    bool continueSave = false;
 
     // Fills `out` from the arguments (without the program name). False, with a message, for an unknown
-    // option, a missing value or a value out of its range.
+    // option, a missing value, a value out of its range, or a picture after a frame the run never reaches.
     static bool parse(const std::vector<std::string>& args, RunnerOptions& out, std::string& error);
     // $XDG_STATE_HOME/deadholm/ when that is set, else /tmp/deadholm-<uid>/.
     static std::string defaultWritable();

@@ -23,19 +23,27 @@ void Shots::install() {
 }
 
 void Shots::afterFrame(unsigned long long frame) {
-    for (const auto& shot : _atFrames)
+    for (const auto& shot : _atFrames) {
         if (shot.first == frame) write(shot.second);
+    }
+    _lastFrame = frame;
 }
 
 void Shots::finish() {
     for (const std::string& path : _atEnd) write(path);
+    for (const auto& shot : _atFrames) {
+        if (shot.first <= _lastFrame) continue;
+        ++_failures;
+        eng::logError("Shots: %s not written: the run ended at frame %llu, before frame %llu",
+                      shot.second.c_str(), _lastFrame, shot.first);
+    }
 }
 
 void Shots::write(const std::string& path) {
     eng::Image* image = eng::utils::captureScreenImage();
     if (image && image->saveToFile(path)) return;
     ++_failures;
-    eng::log("Shots: cannot write %s", path.c_str());
+    eng::logError("Shots: cannot write %s", path.c_str());
 }
 
 void Shots::reset() {
@@ -46,4 +54,5 @@ void Shots::reset() {
     _atFrames.clear();
     _atEnd.clear();
     _failures = 0;
+    _lastFrame = 0;
 }

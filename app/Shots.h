@@ -9,7 +9,7 @@
 
 // From the options --shot and --shot-at (app/RunnerOptions.h). Pictures are written at the design size
 // (utils::getScreenPictureSize), with placeholder outlines for nodes without pictures. A picture that cannot
-// be written is logged and counted.
+// be written, or whose frame never came, is logged as an error and counted.
 class Shots {
 public:
     static Shots& instance();
@@ -20,7 +20,8 @@ public:
     void install();
     // Writes the pictures due after this frame; the draw hook calls it.
     void afterFrame(unsigned long long frame);
-    // Writes the --shot pictures; call once after the last frame.
+    // Writes the --shot pictures; call once after the last frame. A --shot-at picture whose frame never came
+    // counts as a failure.
     void finish();
 
     bool empty() const { return _atFrames.empty() && _atEnd.empty(); }
@@ -36,4 +37,5 @@ private:
     std::vector<std::string> _atEnd;
     int _hook = 0;
     int _failures = 0;
+    unsigned long long _lastFrame = 0;  // the last frame drawn
 };

@@ -22,6 +22,7 @@ std::string _xmlfilePath;
 bool _isFilePathInitialized = false;
 SaveXml* _saveXml = nullptr;
 std::string lastQuarantinePath;
+int failedWrites = 0;
 
 const char* const kFileName = "com_ra_vav.xml";
 const char* const kRootName = "ra_vav";
@@ -165,7 +166,9 @@ bool saveDocument(const XMLDocument& doc) {
     // a crash at any moment leaves either the complete old file or the complete new one.
     eng::FileUtils* files = eng::FileUtils::getInstance();
     std::string text(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
-    return files->writeStringToFile(text, files->getSuitableFOpen(SaveXml::getXMLFilePath()));
+    if (files->writeStringToFile(text, files->getSuitableFOpen(SaveXml::getXMLFilePath()))) return true;
+    ++failedWrites;
+    return false;
 }
 
 // Moves a damaged file aside under the first free name "<file>.bad", "<file>.bad1", ...; never deletes.
@@ -176,7 +179,7 @@ bool quarantineFile() {
         if (fileExists(aside)) continue;
         if (::rename(path.c_str(), aside.c_str()) != 0) return false;
         lastQuarantinePath = aside;
-        eng::log("save file could not be read; kept as %s and started afresh", aside.c_str());
+        eng::logWarning("save file could not be read; kept as %s and started afresh", aside.c_str());
         return true;
     }
     return false;
@@ -187,7 +190,10 @@ bool quarantineFile() {
 bool loadForWrite(XMLDocument& doc) {
     FileState state = loadDocument(doc);
     if (state == FileState::Parsed) return true;
-    if (state == FileState::Broken && !quarantineFile()) return false;
+    if (state == FileState::Broken && !quarantineFile()) {
+        ++failedWrites;
+        return false;
+    }
     makeFreshDocument(doc);
     return true;
 }
@@ -321,6 +327,7 @@ void SaveXml::destroyInstance() {
     _xmlfilePath.clear();
     _isFilePathInitialized = false;
     lastQuarantinePath.clear();
+    failedWrites = 0;
 }
 
 void SaveXml::setDelegate(SaveXml* instance) {
@@ -375,6 +382,14 @@ bool SaveXml::isValidKey(const std::string& key) {
 
 const std::string& SaveXml::getLastQuarantinePath() {
     return lastQuarantinePath;
+}
+
+const char* SaveXml::fileName() {
+    return kFileName;
+}
+
+int SaveXml::getFailedWrites() {
+    return failedWrites;
 }
 
 bool SaveXml::getBoolForKey(const std::string& key, bool defaultValue) {

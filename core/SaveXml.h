@@ -22,6 +22,8 @@ public:
     static void setDelegate(SaveXml* instance);
 
     static void initXMLFilePath();
+    // The save file's name in the writable folder.
+    static const char* fileName();
     static bool createXMLFile();
     static const std::string& getXMLFilePath();
     static bool isXMLFileExist();
@@ -36,6 +38,9 @@ public:
 
     // Where an unparseable file was moved by the last repair; empty when none was needed.
     static const std::string& getLastQuarantinePath();
+    // The changes that did not reach the disk (the file could not be written, or a damaged one could not
+    // be moved aside) since the instance was last destroyed: the runner fails a run that lost any.
+    static int getFailedWrites();
 
     ~SaveXml() override;
 

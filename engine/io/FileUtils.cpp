@@ -178,25 +178,26 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) c
     return bytes;
 }
 
-bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath, unsigned mode) const {
     if (fullPath.empty() || fullPath.back() == '/') return false;
     std::string folder = parentOf(fullPath);
     if (!createDirectory(folder)) {
-        log("FileUtils: cannot create the folder %s", folder.c_str());
+        logWarning("FileUtils: cannot create the folder %s", folder.c_str());
         return false;
     }
     std::string temp = fullPath + ".tmp.XXXXXX";
     int fd = ::mkstemp(&temp[0]);
     if (fd < 0) {
-        log("FileUtils: cannot create a temporary file next to %s", fullPath.c_str());
+        logWarning("FileUtils: cannot create a temporary file next to %s", fullPath.c_str());
         return false;
     }
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    bool ok = (mode == 0600 || ::fchmod(fd, static_cast<mode_t>(mode)) == 0) && writeAll(fd, data) &&
+              ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temp.c_str(), fullPath.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
-        log("FileUtils: writing %s failed", fullPath.c_str());
+        logWarning("FileUtils: writing %s failed", fullPath.c_str());
         return false;
     }
     syncFolder(folder);
@@ -208,7 +209,8 @@ void FileUtils::setWritablePath(const std::string& path) {
     std::string folder = path.empty() ? defaultWritablePath() : path;
     if (folder.back() != '/') folder += '/';
     _writablePath = folder;
-    if (!createDirectory(folder)) log("FileUtils: cannot create the writable folder %s", folder.c_str());
+    if (!createDirectory(folder))
+        logWarning("FileUtils: cannot create the writable folder %s", folder.c_str());
 }
 
 bool FileUtils::createDirectory(const std::string& path) const {

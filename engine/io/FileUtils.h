@@ -31,8 +31,9 @@ public:
     std::string getStringFromFile(const std::string& name) const;
     std::vector<unsigned char> getDataFromFile(const std::string& name) const;
 
-    // Writes through a temporary file renamed into place. False on any failure.
-    bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
+    // Writes through a temporary file renamed into place. False on any failure. The file is the owner's
+    // alone (0600, as saved data should be) unless `mode` says otherwise (pictures are 0644).
+    bool writeStringToFile(const std::string& data, const std::string& fullPath, unsigned mode = 0600) const;
 
     // The folder for saved data; always ends with '/'. Set by the runner or by a test; created on demand.
     const std::string& getWritablePath() const { return _writablePath; }

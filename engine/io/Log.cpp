@@ -36,20 +36,32 @@ std::string format(const char* fmt, va_list args) {
     return text;
 }
 
-void append(const std::string& tag, std::string text) {
+const char* markOf(Severity severity) {
+    switch (severity) {
+        case Severity::Warning:
+            return "warning";
+        case Severity::Error:
+            return "error";
+        case Severity::Info:
+            break;
+    }
+    return "log";
+}
+
+void append(const std::string& tag, std::string text, Severity severity = Severity::Info) {
     Record& r = record();
     std::lock_guard<std::mutex> guard(r.mutex);
-    if (r.echo) {
+    if (r.echo || severity != Severity::Info) {
         if (tag.empty()) {
-            std::fprintf(stderr, "%s\n", text.c_str());
+            std::fprintf(stderr, "%s: %s\n", markOf(severity), text.c_str());
         } else {
-            std::fprintf(stderr, "[%s] %s\n", tag.c_str(), text.c_str());
+            std::fprintf(stderr, "%s: [%s] %s\n", markOf(severity), tag.c_str(), text.c_str());
         }
     }
     if (r.lines.size() >= kMaxLines) {
         r.lines.erase(r.lines.begin(), r.lines.end() - static_cast<std::ptrdiff_t>(kKeptLines));
     }
-    r.lines.push_back(LogRecord::Line{tag, std::move(text)});
+    r.lines.push_back(LogRecord::Line{tag, std::move(text), severity});
 }
 
 }  // namespace
@@ -57,9 +69,22 @@ void append(const std::string& tag, std::string text) {
 void log(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    std::string text = format(fmt, args);
+    append("", format(fmt, args), Severity::Info);
     va_end(args);
-    append("", std::move(text));
+}
+
+void logWarning(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    append("", format(fmt, args), Severity::Warning);
+    va_end(args);
+}
+
+void logError(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    append("", format(fmt, args), Severity::Error);
+    va_end(args);
 }
 
 void systemLog(const std::string& tag, const char* fmt, ...) {

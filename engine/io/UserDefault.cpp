@@ -121,11 +121,11 @@ bool UserDefault::Impl::parse(const std::string& xml) {
 void UserDefault::Impl::moveAside(const std::string& path) const {
     std::string aside = path + ".damaged";
     if (std::rename(path.c_str(), aside.c_str()) == 0) {
-        log("UserDefault: %s is not a readable store; moved to %s, starting empty", path.c_str(),
-            aside.c_str());
+        logWarning("UserDefault: %s is not a readable store; moved to %s, starting empty", path.c_str(),
+                   aside.c_str());
     } else {
-        log("UserDefault: %s is not a readable store and could not be moved aside; starting empty",
-            path.c_str());
+        logWarning("UserDefault: %s is not a readable store and could not be moved aside; starting empty",
+                   path.c_str());
     }
 }
 
@@ -144,7 +144,7 @@ void UserDefault::Impl::save() const {
     doc.Print(&printer);
     std::string path = UserDefault::getFilePath();
     if (!FileUtils::getInstance()->writeStringToFile(printer.CStr(), path)) {
-        log("UserDefault: could not write %s", path.c_str());
+        logWarning("UserDefault: could not write %s", path.c_str());
     }
 }
 

@@ -258,7 +258,8 @@ bool Image::saveToFile(const std::string& fullPath, bool isToRGB) const {
     }
     std::vector<unsigned char> png = encodePng(isToRGB);
     if (png.empty()) return false;
-    return FileUtils::getInstance()->writeStringToFile(std::string(png.begin(), png.end()), fullPath);
+    // Pictures are for anyone to look at, unlike saved data.
+    return FileUtils::getInstance()->writeStringToFile(std::string(png.begin(), png.end()), fullPath, 0644);
 }
 
 }  // namespace eng

@@ -135,7 +135,7 @@ void SpriteFrameCache::addFrames(const std::string& plist, const std::string& te
     FileUtils* files = FileUtils::getInstance();
     std::string fullPath = files->fullPathForFilename(plist);
     if (fullPath.empty()) {
-        log("SpriteFrameCache: sprite sheet %s not found", plist.c_str());
+        logWarning("SpriteFrameCache: sprite sheet %s not found", plist.c_str());
         return;
     }
     if (_sheets.count(fullPath)) return;

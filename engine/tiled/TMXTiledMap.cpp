@@ -9,7 +9,7 @@ namespace eng {
 
 TMXTiledMap* TMXTiledMap::wrap(TMXMapInfo* info, const std::string& what) {
     if (!info) {
-        log("TMXTiledMap: cannot load %s: %s", what.c_str(), TMXMapInfo::lastError().c_str());
+        logWarning("TMXTiledMap: cannot load %s: %s", what.c_str(), TMXMapInfo::lastError().c_str());
         return nullptr;
     }
     auto* map = new (std::nothrow) TMXTiledMap();

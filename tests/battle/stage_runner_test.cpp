@@ -66,7 +66,7 @@ TEST_F(StageRunnerTest, LevelOpensItsBattleAfterTheBoot) {
 }
 
 TEST_F(StageRunnerTest, LevelWithoutAMapIsAnError) {
-    EXPECT_EQ(run({"--level", "99", "--frames", "400"}), 1);
+    EXPECT_EQ(run({"--level", "99", "--frames", "400"}), 2) << "refused before the game runs";
     RunnerOptions options;
     std::string error;
     for (const char* bad : {"0", "1001", "-2", "x"}) {

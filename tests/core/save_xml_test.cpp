@@ -147,6 +147,21 @@ TEST_F(SaveXmlTest, UnparseableFilesAreMovedAsideAndSavingWorksAgain) {
     }
 }
 
+// A change that cannot reach the disk is counted, so that a run can say it lost one; a new instance starts
+// counting afresh.
+TEST_F(SaveXmlTest, WritesThatDoNotReachTheDiskAreCounted) {
+    ASSERT_TRUE(SaveXml::getInstance()->setStringForKey("a", "1"));
+    EXPECT_EQ(SaveXml::getFailedWrites(), 0);
+    std::filesystem::remove_all(folder);
+    coretest::writeFile(folder.substr(0, folder.size() - 1), "a file where the folder was");
+    EXPECT_FALSE(SaveXml::getInstance()->setStringForKey("b", "2"));
+    EXPECT_FALSE(SaveXml::getInstance()->setStringForKey("c", "3"));
+    EXPECT_EQ(SaveXml::getFailedWrites(), 2);
+    SaveXml::destroyInstance();
+    EXPECT_EQ(SaveXml::getFailedWrites(), 0);
+    std::filesystem::remove(folder.substr(0, folder.size() - 1));
+}
+
 TEST_F(SaveXmlTest, OversizedFileIsNotParsed) {
     std::string big = std::string(kDeclaration) + "<ra_vav>\n    <a>" + std::string(17 * 1024 * 1024, 'x') +
                       "</a>\n</ra_vav>\n";

@@ -42,18 +42,36 @@ TEST(LogTest, RecordStaysBoundedAndKeepsTheNewestLines) {
     EXPECT_EQ(lines.back().text, "line 49999");
 }
 
-TEST(LogTest, EchoGoesToStandardErrorOnlyWhenOn) {
-    eng::LogRecord::setEcho(true);
-    testing::internal::CaptureStderr();
-    eng::log("visible %d", 1);
-    eng::systemLog("main", "tagged");
+// Each line on standard error says what it is; a quiet run hides only the ordinary lines.
+TEST(LogTest, EchoMarksEachLineAndQuietHidesOnlyOrdinaryOnes) {
+    struct Case {
+        bool echo;
+        void (*write)();
+        const char* shown;  // nullptr: nothing reaches standard error
+        eng::Severity kept;
+    };
+    const Case cases[] = {
+        {true, [] { eng::log("plain %d", 1); }, "log: plain 1\n", eng::Severity::Info},
+        {true, [] { eng::systemLog("main", "tagged"); }, "log: [main] tagged\n", eng::Severity::Info},
+        {true, [] { eng::logWarning("kept %s", "aside"); }, "warning: kept aside\n", eng::Severity::Warning},
+        {true, [] { eng::logError("cannot %s", "go on"); }, "error: cannot go on\n", eng::Severity::Error},
+        {false, [] { eng::log("hidden"); }, nullptr, eng::Severity::Info},
+        {false, [] { eng::systemLog("main", "hidden"); }, nullptr, eng::Severity::Info},
+        {false, [] { eng::logWarning("still %s", "seen"); }, "warning: still seen\n", eng::Severity::Warning},
+        {false, [] { eng::logError("also %s", "seen"); }, "error: also seen\n", eng::Severity::Error},
+    };
+    for (const Case& c : cases) {
+        eng::LogRecord::clear();
+        eng::LogRecord::setEcho(c.echo);
+        testing::internal::CaptureStderr();
+        c.write();
+        const std::string err = testing::internal::GetCapturedStderr();
+        SCOPED_TRACE(c.shown ? c.shown : "(hidden)");
+        EXPECT_EQ(err, c.shown ? c.shown : "");
+        ASSERT_EQ(eng::LogRecord::lines().size(), 1u) << "the record keeps every line, echoed or not";
+        EXPECT_EQ(eng::LogRecord::lines().back().severity, c.kept);
+    }
     eng::LogRecord::setEcho(false);
-    eng::log("hidden");
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("visible 1\n"), std::string::npos);
-    EXPECT_NE(err.find("main"), std::string::npos);
-    EXPECT_NE(err.find("tagged"), std::string::npos);
-    EXPECT_EQ(err.find("hidden"), std::string::npos);
 }
 
 }  // namespace
