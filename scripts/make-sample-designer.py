@@ -69,8 +69,21 @@ def backdrop(opacity=160):
                  backgroundOpacity=opacity)
 
 
-def board(*children, name="Board", **keys):
-    return N(name, spr("frame", "board_bg.png", scale=[6, 4.5]), *children, zOrder=1, **keys)
+def frame(w, h):
+    """A board's picture, w x h design units around the board's centre (the picture is 96 x 96)."""
+    k = lambda v: int(v) if v == int(v) else round(v, 4)
+    return spr("frame", "board_bg.png", scale=[k(w / 96.0), k(h / 96.0)])
+
+
+def board(*children, name="Board", size=(576, 432), **keys):
+    return N(name, frame(*size), *children, zOrder=1, **keys)
+
+
+def sheet(name="sheet", opacity=235):
+    """A full-screen page for screens that the code spreads from edge to edge (the pickers, the shop): a
+    colour, not a picture, so that it has no board edge to keep inside."""
+    return panel(name, (W, H), position=[-W / 2, -H / 2], backgroundColor=[40, 50, 70],
+                 backgroundOpacity=opacity)
 
 
 def mission_rows(prefix="missionP"):
@@ -164,42 +177,65 @@ def screens():
                                      btn("backMapBtn", frame="btn_round.png", position=[-580, 0]),
                                      btn("nextMapBtn", frame="btn_round.png", position=[580, 0]),
                                      *coin_bars()), bare=True)
+    # The game-over screen, 900 x 600: its heading, the missions on the left (rows 80 apart, as the screen
+    # steps them), the tips and the coins kept on the right.
     define("cos/layer_game_over.csb", N("layer_game_over", backdrop(), board(
-        N("board_mission", *mission_rows(), position=[-200, 40]),
+        txt("heading", "Game over", size=30, position=[0, 262]),
+        N("board_mission", txt("mission_title", "Missions", size=24, position=[0, 215]),
+          N("missionP", txt("missionText", "mission", anchor=[0, 0.5], position=[-200, 0]),
+            img("star_off", "star_off.png", position=[190, 0]), img("star_on", "star_on.png", position=[190, 0]),
+            position=[0, 155]), position=[-220, 0]),
+        txt("tipsTitle", "Tips", size=24, position=[240, 215]),
         N("recommendBoard", *[N("item%d" % i, img("image", "rec_weapon.png"),
-                                txt("note", "tip", anchor=[0, 0.5], position=[40, 0]),
-                                position=[120, 120 - 70 * i]) for i in (1, 2, 3)], position=[100, 0]),
-        txt("coinLb", "0", position=[0, -120]),
-        btn("replayBtn", title="Replay", position=[-120, -200]),
-        btn("menuBtn", title="Map", position=[120, -200]))), popup_timeline())
+                                txt("note", "tip", anchor=[0, 0.5], position=[34, 0], size=18),
+                                position=[0, 220 - 70 * i]) for i in (1, 2, 3)], position=[60, 0]),
+        txt("coinLabel", "Coins kept", anchor=[1, 0.5], position=[230, -130]),
+        img("coinIcon", "coin.png", position=[256, -130]),
+        txt("coinLb", "0", anchor=[0, 0.5], position=[280, -130]),
+        btn("replayBtn", title="Replay", position=[-120, -250]),
+        btn("menuBtn", title="Map", position=[120, -250]), size=(900, 600))), popup_timeline())
+    # The win screen, 900 x 600: the missions on the left (rows 60 apart, as the screen steps them) with the
+    # coins earned below them, the score by zombie kind on the right, each number beside its label.
+    results = [("lbScore", "Score"), ("lbBald", "Bald zombies"), ("lbBucket", "Bucket zombies"),
+               ("lbFat", "Fat zombies"), ("lbTeen", "Teen zombies"), ("lbBest", "Best score")]
     define("cos/layer_win_game.csb", N("layer_win_game", backdrop(), board(
-        N("missionBoard", txt("mission_title", "Missions", size=28, position=[0, 150]),
-          N("missionP", txt("missionText", "mission", anchor=[0, 0.5], position=[-180, 0]),
-            img("star_off", "star_off.png", position=[200, 0]), img("star_on", "star_on.png", position=[200, 0]),
-            position=[0, 100]),
-          txt("reward", "0", position=[0, -100]), position=[-220, 30]),
-        N("resultBoard", *[txt(n, "0", position=[0, 120 - 40 * i]) for i, n in
-                           enumerate(["lbScore", "lbBald", "lbBucket", "lbFat", "lbTeen", "lbBest"])],
-          position=[240, 20]),
-        btn("replayBtn", title="Replay", position=[-200, -220]),
-        btn("menuBtn", txt("text", "Next", position=[60, 24]), position=[0, -220]),
-        btn("fbBtn", frame="btn_round.png", position=[200, -220]),
-        btn("rateBtn", frame="btn_round.png", position=[290, -220]),
-        btn("btn_watch", title="Watch", position=[0, -140]))), popup_timeline())
+        txt("heading", "Level complete", size=30, position=[0, 262]),
+        N("missionBoard", txt("mission_title", "Missions", size=24, position=[0, 215]),
+          N("missionP", txt("missionText", "mission", anchor=[0, 0.5], position=[-200, 0]),
+            img("star_off", "star_off.png", position=[190, 0]), img("star_on", "star_on.png", position=[190, 0]),
+            position=[0, 160]),
+          txt("rewardLabel", "Coins earned", anchor=[1, 0.5], position=[0, -150]),
+          img("rewardIcon", "coin.png", position=[26, -150]),
+          txt("reward", "0", anchor=[0, 0.5], position=[50, -150]), position=[-220, 0]),
+        N("resultBoard", *[item for i, (n, label) in enumerate(results) for item in (
+            txt(n + "Label", label, anchor=[1, 0.5], position=[70, 160 - 50 * i]),
+            txt(n, "0", anchor=[0, 0.5], position=[90, 160 - 50 * i]))], position=[230, 0]),
+        btn("replayBtn", title="Replay", position=[-330, -250]),
+        btn("menuBtn", txt("text", "Next", position=[60, 24]), position=[-190, -250]),
+        btn("btn_watch", title="Watch", position=[-50, -250]),
+        btn("fbBtn", frame="btn_round.png", position=[300, -250]),
+        btn("rateBtn", frame="btn_round.png", position=[390, -250]), size=(900, 600))), popup_timeline())
     define("cos/layer_menu.csb", N("layer_menu",
                                    spr("title", "map_city.png", position=[0, 120], scale=2),
                                    btn("playbtn", frame="btn_play.png", title="Play", position=[0, -200])),
            timeline([("show_up", 0, 30)], [track("playbtn", "opacity", [(0, 0), (30, 255)])]))
+    # The pause screen, 900 x 600: the missions on the left (rows 90 apart, as the screen steps them), the
+    # daily task and the achievements on the right.
     define("cos/layer_pause.csb", N("layer_pause", backdrop(), board(
-        N("board_mission", *mission_rows(), position=[-220, 60]),
-        N("board_today", N("Node_1", txt("mission_name", "Daily task", position=[0, 30]),
-                           txt("lb_require", "0/0", position=[0, 0]), txt("lb_coin", "0", position=[80, 0]),
-                           img("icon_mission", "icon_task_kill.png", position=[-80, 0])), position=[220, 100]),
-        N("board_achie", *[txt("item%d" % i, "achievement", position=[0, 40 - 40 * i]) for i in (1, 2, 3)],
-          position=[220, -40]),
-        btn("continueBtn", title="Continue", position=[-200, -220]),
-        btn("replayBtn", title="Replay", position=[0, -220]),
-        btn("menuBtn", title="Map", position=[200, -220]))), popup_timeline())
+        txt("heading", "Paused", size=30, position=[0, 262]),
+        N("board_mission", txt("mission_title", "Missions", size=24, position=[0, 215]),
+          N("missionP", txt("missionText", "mission", anchor=[0, 0.5], position=[-200, 0]),
+            img("star_off", "star_off.png", position=[190, 0]), img("star_on", "star_on.png", position=[190, 0]),
+            position=[0, 160]), position=[-220, 0]),
+        N("board_today", N("Node_1", txt("mission_name", "Daily task", anchor=[0, 0.5], position=[-100, 30]),
+                           txt("lb_require", "0/0", anchor=[0, 0.5], position=[-100, 0]),
+                           txt("lb_coin", "0", anchor=[0, 0.5], position=[60, 0]),
+                           img("icon_mission", "icon_task_kill.png", position=[-140, 15])), position=[260, 160]),
+        N("board_achie", *[txt("item%d" % i, "achievement", size=18, anchor=[0, 0.5], position=[-160, 40 - 40 * i])
+                           for i in (1, 2, 3)], position=[260, 0]),
+        btn("continueBtn", title="Continue", position=[-200, -250]),
+        btn("replayBtn", title="Replay", position=[0, -250]),
+        btn("menuBtn", title="Map", position=[200, -250]), size=(900, 600))), popup_timeline())
     define("cos/layer_setting.csb", N("layer_setting", backdrop(), board(
         btn("soundBtn", img("x", "check.png", position=[30, 24]), title="Sound", position=[0, 120]),
         btn("musicBtn", img("x", "check.png", position=[30, 24]), title="Music", position=[0, 50]),
@@ -217,44 +253,60 @@ def screens():
         N("layer")))), popup_timeline(extra_clips=[("play", 40, 70), ("done", 70, 90)]))
     define("cos/layer_coin.csb", N("layer_coin", backdrop(), board(
         btn("closeBtn", frame="btn_close.png", position=[260, 180]))), popup_timeline())
-    define("layer_select_boost.csb", N("layer_select_boost", backdrop(), N("board",
-        spr("frame", "board_bg.png", scale=[6, 4.5]),
+    define("layer_select_boost.csb", N("layer_select_boost", backdrop(), sheet(), N("board",
+        txt("title", "Boosts", size=30, position=[0, 200]),
         btn("closeBtn", frame="btn_close.png", position=[260, 180]),
         listview("list", (560, 300), panel("item", (560, 90),
             panel("image", (64, 64), touch=True, position=[10, 13], spriteFrame="slot_bg.png"),
-            img("check", "check.png", position=[60, 60]), txt("name", "boost", position=[140, 60]),
-            txt("price", "0", position=[300, 60]), txt("numberTxt", "", position=[360, 60]),
-            txt("note", "", position=[200, 25], size=16), btn("buyBtn", title="Buy", position=[480, 45])),
+            img("check", "check.png", position=[60, 60]), txt("name", "boost", anchor=[0, 0.5], position=[100, 60]),
+            img("coin", "coin.png", position=[290, 60]),
+            txt("price", "0", anchor=[0, 0.5], position=[312, 60]), txt("numberTxt", "", position=[390, 25]),
+            txt("note", "", anchor=[0, 0.5], position=[100, 25], size=16),
+            btn("buyBtn", title="Buy", position=[480, 45])),
             position=[-280, -170])), *coin_bars()), bare=True)
-    define("layer_select_weapon.csb", N("layer_select_weapon", backdrop(), N("board",
-        spr("frame", "board_bg.png", scale=[6, 4.5]),
+    define("layer_select_weapon.csb", N("layer_select_weapon", backdrop(), sheet(), N("board",
+        txt("title", "Weapons", size=30, position=[0, 200]),
         btn("closeBtn", frame="btn_close.png", position=[260, 180]),
         listview("list", (560, 300), panel("item", (560, 100),
             panel("image", (80, 60), position=[10, 20], spriteFrame="slot_bg.png"),
-            txt("name", "weapon", position=[150, 75]), bar("stateBar", position=[250, 40]),
+            txt("name", "weapon", anchor=[0, 0.5], position=[100, 75]),
             img("bg_selected", "selected_bg.png", position=[50, 50], visible=False),
-            txt("damgeDefault", "0", position=[150, 40]), txt("price", "0", position=[360, 75]),
-            btn("buyBtn", txt("btnTxt", "Buy", position=[60, 24]), position=[480, 50]),
-            img("Image_1", "coin.png", position=[330, 75]), txt("upgrade_text", "", position=[360, 40]),
-            txt("damgeUpgrade", "", position=[200, 40]), img("lock", "lock.png", position=[50, 50])),
+            txt("damageLabel", "Damage", size=16, anchor=[0, 0.5], position=[100, 35]),
+            txt("damgeDefault", "0", anchor=[0, 0.5], position=[170, 35]),
+            txt("damgeUpgrade", "", anchor=[0, 0.5], position=[215, 35]),
+            bar("stateBar", scale=[0.5, 1], position=[320, 35]),
+            img("Image_1", "coin.png", position=[300, 75]), txt("price", "0", anchor=[0, 0.5], position=[330, 75]),
+            txt("upgrade_text", "", anchor=[0, 0.5], position=[430, 75], size=16),
+            btn("buyBtn", txt("btnTxt", "Buy", position=[60, 24]), position=[490, 50]),
+            img("lock", "lock.png", position=[50, 50])),
             position=[-280, -170])), *coin_bars()), bare=True)
+    # The briefing: the missions on the left (rows 90 apart, as the screen steps them), the loadout on the
+    # right, a label beside each slot row; 920 x 640, scaled to 0.9 by the screen on 4:3 screens.
     slots = lambda frame: [item for k in (1, 2, 3) for item in (
         img("item%d" % k, frame, position=[-100 + 100 * (k - 1), 0]),
         panel("bgitem%d" % k, (80, 80), touch=True, position=[-140 + 100 * (k - 1), -40]))]
+    slot_label = lambda name, text, y: txt(name, text, size=20, anchor=[0, 0.5], position=[20, y])
     define("cos/layer_mission_info.csb", N("layer_mission_info", backdrop(), board(
-        N("missionBoard", *mission_rows(), position=[-250, 80]),
-        N("weaponBoard", *slots("icon_colt.png"), position=[200, 150]),
+        N("missionBoard", txt("mission_title", "Missions", size=28, position=[0, 265]),
+          N("missionP", txt("missionText", "mission", anchor=[0, 0.5], position=[-210, 0]),
+            img("star_off", "star_off.png", position=[195, 0]), img("star_on", "star_on.png", position=[195, 0]),
+            position=[0, 185]), position=[-230, 0]),
+        slot_label("gunsLabel", "Guns", 250),
+        N("weaponBoard", *slots("icon_colt.png"), position=[260, 250]),
+        slot_label("boostsLabel", "Boosts", 140),
+        N("bootsBoard", *slots("icon_boost_health.png"), position=[260, 140]),
+        slot_label("meleeLabel", "Melee", 30),
         panel("meleeBoard", (80, 80), img("item1", "icon_katana.png", position=[40, 40]), touch=True,
-              position=[160, 20]),
-        N("bootsBoard", *slots("icon_boost_health.png"), position=[200, -60]),
-        N("recommendBoard", listview("list", (400, 120), panel("item", (400, 60),
-            img("image", "rec_weapon.png", position=[30, 30]), txt("note", "tip", position=[200, 30], size=16),
-            btn("btn", frame="btn_round.png", position=[360, 30]))), position=[-450, -220]),
-        N("bulletBoard", txt("note", "200", position=[40, 0]), panel("image", (60, 60), touch=True,
-                                                                       spriteFrame="bullet.png", position=[-30, -30]),
-          position=[200, -160]),
-        btn("closeBtn", frame="btn_close.png", position=[520, 300]),
-        btn("goBtn", title="Go", position=[400, -260]))))
+              position=[120, -10]),
+        N("bulletBoard", txt("note", "200", anchor=[0, 0.5], position=[40, 0]),
+          panel("image", (60, 60), touch=True, spriteFrame="bullet.png", position=[-30, -30]),
+          position=[300, 30]),
+        btn("goBtn", title="Go", position=[370, -80]),
+        N("recommendBoard", listview("list", (420, 130), panel("item", (420, 65),
+            img("image", "rec_weapon.png", position=[30, 32]),
+            txt("note", "tip", anchor=[0, 0.5], position=[62, 32], size=16),
+            btn("btn", frame="btn_round.png", position=[380, 32]))), position=[20, -300]),
+        btn("closeBtn", frame="btn_close.png", position=[425, 285]), size=(920, 640))))
     define("cos/layer_statictis.csb", N("layer_statictis", backdrop(), board(
         btn("backBtn", frame="btn_close.png", position=[260, 180]),
         btn("lbBtn", title="Scores", position=[-100, -180]), btn("achieBtn", title="Goals", position=[100, -180]),
@@ -281,8 +333,10 @@ def screens():
            timeline([("show", 0, 20)], [track("eff1", "opacity", [(0, 255), (20, 0)]),
                                         track("eff2", "opacity", [(0, 255), (20, 0)])]))
     define("cos/layer_buy_bullet.csb", N("layer_buy_bullet", backdrop(), board(
-        N("bulletBoard", *[N("item%d" % i, txt("name", "Ammo", position=[-180, 0]),
-                             txt("note", "", position=[-40, 0], size=16), txt("price", "0", position=[80, 0]),
+        txt("title", "Bullets", size=28, position=[0, 175]),
+        N("bulletBoard", *[N("item%d" % i, txt("name", "Ammo", anchor=[0, 0.5], position=[-200, 10]),
+                             txt("note", "", anchor=[0, 0.5], position=[-200, -18], size=16),
+                             txt("price", "0", anchor=[0, 0.5], position=[50, 0]),
                              panel("image", (48, 48), spriteFrame="icon_bullet_pack.png", position=[-260, -24]),
                              btn("buyBtn", title="Buy", position=[200, 0]),
                              position=[0, 100 - 90 * (i - 1)]) for i in (1, 2, 3)]),
@@ -322,9 +376,9 @@ def screens():
         txt("name", "pack", position=[180, 30]), txt("note", "", position=[360, 50], size=16),
         btn("buyBtn", txt("usdValue", "$0.99", position=[60, 24]), position=[560, 50])))))
     define("cos/shop_boots.csb", N("shop_boots", listview("list", (700, 420), panel("item", (660, 100),
-        txt("name", "boost", position=[180, 70]), img("image", "icon_boost_health.png", position=[50, 50]),
-        txt("valueText", "0", position=[260, 70]), txt("coinValue", "0", position=[420, 70]),
-        txt("note", "", position=[260, 30], size=16), txt("numberTxt", "", position=[90, 20]),
+        txt("name", "boost", anchor=[0, 0.5], position=[100, 70]), img("image", "icon_boost_health.png", position=[50, 50]),
+        txt("valueText", "0", anchor=[0, 0.5], position=[300, 70]), txt("coinValue", "0", anchor=[0, 0.5], position=[420, 70]),
+        txt("note", "", anchor=[0, 0.5], position=[100, 30], size=16), txt("numberTxt", "", position=[90, 20]),
         btn("buyBtn", title="Buy", position=[560, 50])))))
     define("node_conversation.csb", N("node_conversation",
                                       N("board", spr("frame", "hud_board.png", scale=[4, 2.5]),

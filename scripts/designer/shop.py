@@ -12,9 +12,11 @@ def shop_frame(d, data_x, avatar_x):
                   frame="tab_disable.png", position=[120 + 140 * i, 0])
             for i, (n, label) in enumerate([("weaponBtn", "Weapons"), ("characterBtn", "Hero"),
                                             ("coinBtn", "Coins"), ("bootsBtn", "Boots")])]
+    # The shop spreads from the screen's left edge to its right (the code places the tabs and boards from
+    # the left edge, the close button from the right one), so it is a full-screen page, not a board.
     return d.N("layer_shop", d.backdrop(220), d.N(
         "Board",
-        d.spr("frame", "board_bg.png", scale=[12, 7]),
+        d.sheet(),
         d.btn("closeBtn", frame="btn_close.png", position=[580, 310]),
         d.N("leftBoard", d.N("avatar", position=[avatar_x, -120]), position=[-640, -100]),
         d.N("rightBoard", d.N("data", position=[data_x, 0]), position=[-640, -250]),
@@ -47,12 +49,13 @@ def files(d):
 
     # The spin board: three 150 x 360 reel places side by side, the buttons below and beside them, and
     # "layer", which holds the machine. "play" and "done" hold the board still.
-    d.define("cos/layer_spin.csb", d.N("layer_spin", d.backdrop(), d.board(d.N(
+    d.define("cos/layer_spin.csb", d.N("layer_spin", d.backdrop(), d.board(
+        d.txt("title", "Lucky spin", size=28, position=[0, 255]), d.N(
         "control",
-        d.btn("closeBtn", frame="btn_close.png", position=[280, 250]),
+        d.btn("closeBtn", frame="btn_close.png", position=[280, 260]),
         d.btn("btn_spin", title="Spin", position=[0, -250]),
         *[d.N("slot%d" % i, position=[-170 + 170 * (i - 1), 20]) for i in (1, 2, 3)],
-        d.N("layer")))),
+        d.N("layer")), size=(640, 600))),
         d.timeline([("in", 0, 20), ("out", 20, 40), ("play", 41, 70), ("done", 70, 90)], [
             d.track("Board", "position", [(0, [0, -d.H]), (20, [0, 0]), (40, [0, -d.H]), (41, [0, 0]),
                                           (90, [0, 0])])]))
