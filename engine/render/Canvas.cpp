@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -191,32 +192,125 @@ inline void runSpan(uint32_t* d, int n, Fetch fetch, const Blend& blend) {
     }
 }
 
+// Stores one word n times: with SSE2, 64 bytes a step in aligned 16-byte stores, a word at a time
+// elsewhere. Plain stores leave the frame in the cache for the drawing that follows; streaming ones, which
+// bypass the cache, take twice as long on a frame that fits in it.
+inline void fillWords(uint32_t* d, std::size_t n, uint32_t value) {
 #if DEADHOLM_CANVAS_SSE2
+    for (; n > 0 && (reinterpret_cast<std::uintptr_t>(d) & 15) != 0; --n) *d++ = value;
+    const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+    for (; n >= 16; n -= 16, d += 16) {
+        auto* q = reinterpret_cast<__m128i*>(d);
+        _mm_store_si128(q, v);
+        _mm_store_si128(q + 1, v);
+        _mm_store_si128(q + 2, v);
+        _mm_store_si128(q + 3, v);
+    }
+    for (; n >= 4; n -= 4, d += 4) _mm_store_si128(reinterpret_cast<__m128i*>(d), v);
+#endif
+    for (; n > 0; --n) *d++ = value;
+}
+
+#if DEADHOLM_CANVAS_SSE2
+// x / 255 rounded in each 16-bit lane, as div255 does it, for x in 0 .. 255 * 255: (x + 128) · 257 / 65536
+// is (x' + (x' >> 8)) >> 8 for x' = x + 128, in one multiply.
+inline __m128i div255x8(__m128i x) {
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+
 // Source-over of four packed pixels at once, exactly as overPacked does one (x86 is little-endian).
 inline __m128i over4(__m128i dst, __m128i src) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
-    auto half4 = [&](__m128i s16, __m128i d16) {
-        __m128i a =
-            _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-        __m128i x = _mm_add_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a)), half);
-        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    // 255 − s of every byte, so that the alpha lanes hold what the destination keeps.
+    const __m128i keep = _mm_xor_si128(src, _mm_set1_epi32(-1));
+    auto half4 = [&](__m128i k16, __m128i d16) {
+        const __m128i k =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(k16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        return div255x8(_mm_mullo_epi16(d16, k));
     };
-    const __m128i lo = half4(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
-    const __m128i hi = half4(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+    const __m128i lo = half4(_mm_unpacklo_epi8(keep, zero), _mm_unpacklo_epi8(dst, zero));
+    const __m128i hi = half4(_mm_unpackhi_epi8(keep, zero), _mm_unpackhi_epi8(dst, zero));
     return _mm_add_epi8(_mm_packus_epi16(lo, hi), src);
+}
+
+// Every byte of four packed pixels times k / 255, exactly as scalePacked does one.
+inline __m128i scale4(__m128i p, uint32_t k) {
+    const __m128i zero = _mm_setzero_si128(), k16 = _mm_set1_epi16(static_cast<int16_t>(k));
+    const __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), k16));
+    const __m128i hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), k16));
+    return _mm_packus_epi16(lo, hi);
+}
+
+inline __m128i words4(uint32_t s0, uint32_t s1, uint32_t s2, uint32_t s3) {
+    return _mm_set_epi32(static_cast<int>(s3), static_cast<int>(s2), static_cast<int>(s1),
+                         static_cast<int>(s0));
+}
+
+// The tints of four texels at once: opacity in the vector unit, a colour tint one texel at a time.
+inline __m128i tint4(const NoTint&, __m128i s) {
+    return s;
+}
+inline __m128i tint4(const AlphaTint& t, __m128i s) {
+    return scale4(s, t.k);
+}
+inline __m128i tint4(const ColourTint& t, __m128i s) {
+    alignas(16) uint32_t w[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(w), s);
+    return words4(t(w[0]), t(w[1]), t(w[2]), t(w[3]));
 }
 #endif
 
-// Source-over of the fragments next() gives, one per pixel: four at a time where the vector unit helps
-// (four opaque ones are stored, four clear ones skipped), one at a time for the rest. next4() gives the
-// next four as one vector.
-template <class Next, class Next4>
-inline void overSpan(uint32_t* d, int n, Next next, [[maybe_unused]] Next4 next4) {
+// The fragments of a span, in order: one() gives the next, four() (with SSE2) the next four as a vector.
+// Stepped takes each from next(); Contiguous reads texels that lie side by side in the texture.
+template <class Next>
+struct Stepped {
+    Next next;
+    uint32_t one() { return next(); }
+#if DEADHOLM_CANVAS_SSE2
+    __m128i four() {
+        const uint32_t s0 = next(), s1 = next(), s2 = next(), s3 = next();
+        return words4(s0, s1, s2, s3);
+    }
+#endif
+};
+template <class Next>
+Stepped<Next> stepped(Next next) {
+    return Stepped<Next>{next};
+}
+
+struct Contiguous {
+    const uint32_t* texels;
+    uint32_t one() { return *texels++; }
+#if DEADHOLM_CANVAS_SSE2
+    __m128i four() {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
+        texels += 4;
+        return v;
+    }
+#endif
+};
+
+// A source's texels under a tint.
+template <class Source, class Tint>
+struct Tinted {
+    Source source;
+    const Tint& tint;
+    uint32_t one() { return tint(source.one()); }
+#if DEADHOLM_CANVAS_SSE2
+    __m128i four() {
+        return tint4(tint, source.four());
+    }
+#endif
+};
+
+// Source-over of a source's fragments, one per pixel: four at a time where the vector unit helps (four
+// opaque ones are stored, four clear ones skipped), one at a time for the rest.
+template <class Source>
+inline void overSpan(uint32_t* d, int n, Source& source) {
 #if DEADHOLM_CANVAS_SSE2
     const __m128i zero = _mm_setzero_si128(), opaqueAlpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     for (; n >= 4; n -= 4, d += 4) {
-        const __m128i src = next4();
+        const __m128i src = source.four();
         const __m128i alpha = _mm_and_si128(src, opaqueAlpha);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaqueAlpha)) == 0xFFFF) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d), src);
@@ -227,94 +321,134 @@ inline void overSpan(uint32_t* d, int n, Next next, [[maybe_unused]] Next4 next4
     }
 #endif
     for (; n > 0; --n, ++d) {
-        const uint32_t s = next();
+        const uint32_t s = source.one();
         if (s) OverBlend()(*d, s);
     }
 }
 
-template <class Next>
-inline void overSpan(uint32_t* d, int n, Next next) {
-#if DEADHOLM_CANVAS_SSE2
-    overSpan(d, n, next, [&] {
-        const uint32_t s0 = next(), s1 = next(), s2 = next(), s3 = next();
-        return _mm_set_epi32(static_cast<int>(s3), static_cast<int>(s2), static_cast<int>(s1),
-                             static_cast<int>(s0));
-    });
-#else
-    overSpan(d, n, next, 0);
-#endif
-}
-
-// Source-over of texels that lie side by side in the texture, one to a pixel.
-inline void overRun(uint32_t* d, int n, const uint32_t* texels) {
-#if DEADHOLM_CANVAS_SSE2
-    overSpan(
-        d, n, [&] { return *texels++; },
-        [&] {
-            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
-            texels += 4;
-            return four;
-        });
-#else
-    overSpan(
-        d, n, [&] { return *texels++; }, 0);
-#endif
-}
-
-// Runs a span of fragments under a blend; source-over takes the batched path when clear fragments may be
+// Blends a source's texels under a tint; source-over takes the batched path when clear fragments may be
 // skipped (which is what it does with them anyway).
-template <class Next, class Blend>
-inline void blendSpan(uint32_t* d, int n, Next next, bool skipClear, const Blend& blend) {
+template <class Source, class Tint, class Blend>
+inline void blendSpan(uint32_t* d, int n, Source source, const Tint& tint, bool skipClear,
+                      const Blend& blend) {
+    Tinted<Source, Tint> tinted{source, tint};
     if constexpr (std::is_same_v<Blend, OverBlend>) {
-        if (skipClear) return overSpan(d, n, next);
+        if (skipClear) return overSpan(d, n, tinted);
     }
     runSpan(
         d, n,
         [&](uint32_t& s) {
-            s = next();
+            s = tinted.one();
             return !skipClear || s != 0;
         },
         blend);
 }
 
-// Samples of a premultiplied texture along a span: along one texel row (the common case of an upright
-// quad), or anywhere, with or without clamping to the texture.
+// Source-over of coverage values that lie side by side in the mask, one to a pixel, each drawn as its
+// fragment from the table. With SSE2, sixteen values of no coverage are passed over at once, four of full
+// coverage store the full fragment when it is opaque, and any other four blend together.
+inline void overCoverageRun(uint32_t* d, int n, const uint8_t* coverage, const uint32_t* fragments) {
+#if DEADHOLM_CANVAS_SSE2
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(static_cast<int>(fragments[255]));
+    const bool opaque = alphaOf(fragments[255]) == 255;
+    auto four = [&](uint32_t* to, const uint8_t* from) {
+        uint32_t c;
+        std::memcpy(&c, from, sizeof c);
+        if (c == 0) return;
+        if (c == kAllSet && opaque) return _mm_storeu_si128(reinterpret_cast<__m128i*>(to), full);
+        const __m128i src = words4(fragments[c & 0xFF], fragments[(c >> 8) & 0xFF],
+                                   fragments[(c >> 16) & 0xFF], fragments[c >> 24]);
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), over4(dst, src));
+    };
+    for (; n >= 16; n -= 16, d += 16, coverage += 16) {
+        const __m128i c16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(c16, zero)) == 0xFFFF) continue;
+        for (int i = 0; i < 16; i += 4) four(d + i, coverage + i);
+    }
+    for (; n >= 4; n -= 4, d += 4, coverage += 4) four(d, coverage);
+#endif
+    for (; n > 0; --n, ++d) {
+        const uint32_t s = fragments[*coverage++];
+        if (s) OverBlend()(*d, s);
+    }
+}
+
+// x / y rounded down, for y > 0.
+inline int64_t floorDiv(int64_t x, int64_t y) {
+    return x >= 0 ? x / y : -((-x + y - 1) / y);
+}
+
+// Narrows [lo, hi) to the steps t at which start + t·step lies inside [0, limit) texels. Coordinates and
+// steps are bounded (kMaxTexelCoordinate, kMaxTexelStep), so nothing here can overflow.
+void narrowToTexture(int64_t start, int64_t step, int limit, int& lo, int& hi) {
+    const int64_t top = static_cast<int64_t>(limit) << kFixedShift;
+    int64_t first, last;
+    if (step == 0) {
+        if (start >= 0 && start < top) return;
+        first = 0, last = -1;
+    } else if (step > 0) {
+        first = -floorDiv(start, step);  // the least t with start + t·step >= 0
+        last = floorDiv(top - 1 - start, step);
+    } else {
+        first = -floorDiv(top - 1 - start, -step);
+        last = floorDiv(start, -step);
+    }
+    lo = static_cast<int>(std::clamp<int64_t>(first, lo, hi));
+    hi = static_cast<int>(std::clamp<int64_t>(last + 1, lo, hi));
+}
+
+// Samples of a premultiplied texture along a span. The pixels whose texels lie inside the texture form one
+// run, sampled without clamping: along one texel row (the common case of an upright quad; side by side
+// at one texel a pixel), or anywhere. Only the pixels before and after it clamp to the texture's edges.
 template <class Tint, class Blend>
 void textureSpan(uint32_t* d, int n, const Steps& st, const uint32_t* texels, int width, int height,
                  const Tint& tint, bool skipClear, const Blend& blend) {
     const int maxX = width - 1, maxY = height - 1;
-    const bool insideX = staysWithin(st.x, st.dx, n, width), insideY = staysWithin(st.y, st.dy, n, height);
-    int64_t x = st.x, y = st.y;
+    // The steps are read one word at a time (a copy of the whole could wait on the caller's two stores).
+    // A coordinate that does not move is clamped once: the texel it picks stays the same.
     const int64_t dx = st.dx, dy = st.dy;
-    if (dy == 0 && insideX) {
-        const uint32_t* row = texels + static_cast<std::size_t>(clampIndex(y, maxY)) * width;
-        if constexpr (std::is_same_v<Tint, NoTint> && std::is_same_v<Blend, OverBlend>) {
-            if (skipClear && dx == (int64_t{1} << kFixedShift))
-                return overRun(d, n, row + (x >> kFixedShift));
-        }
-        auto next = [&] {
-            const uint32_t s = row[x >> kFixedShift];
-            x += dx;
-            return tint(s);
-        };
-        return blendSpan(d, n, next, skipClear, blend);
-    }
-    if (insideX && insideY) {
-        auto next = [&] {
-            const uint32_t s =
-                texels[static_cast<std::size_t>(y >> kFixedShift) * width + (x >> kFixedShift)];
-            x += dx, y += dy;
-            return tint(s);
-        };
-        return blendSpan(d, n, next, skipClear, blend);
-    }
-    auto next = [&] {
-        const uint32_t s =
-            texels[static_cast<std::size_t>(clampIndex(y, maxY)) * width + clampIndex(x, maxX)];
-        x += dx, y += dy;
-        return tint(s);
+    const int64_t x0 = dx == 0 ? static_cast<int64_t>(clampIndex(st.x, maxX)) << kFixedShift : st.x;
+    const int64_t y0 = dy == 0 ? static_cast<int64_t>(clampIndex(st.y, maxY)) << kFixedShift : st.y;
+    auto clamped = [&](uint32_t* to, int count, int64_t x, int64_t y) {
+        blendSpan(to, count, stepped([&] {
+                      const uint32_t s =
+                          texels[static_cast<std::size_t>(clampIndex(y, maxY)) * width + clampIndex(x, maxX)];
+                      x += dx, y += dy;
+                      return s;
+                  }),
+                  tint, skipClear, blend);
     };
-    blendSpan(d, n, next, skipClear, blend);
+    int lo = 0, hi = n;
+    // Most spans lie inside the texture from end to end; the exact narrowing divides, so it is kept for the
+    // rest.
+    if (!staysWithin(x0, dx, n, width) || !staysWithin(y0, dy, n, height)) {
+        narrowToTexture(x0, dx, width, lo, hi);
+        narrowToTexture(y0, dy, height, lo, hi);
+        if (lo >= hi) return clamped(d, n, x0, y0);
+        if (lo > 0) clamped(d, lo, x0, y0);
+        if (hi < n) clamped(d + hi, n - hi, x0 + hi * dx, y0 + hi * dy);
+    }
+    int64_t x = x0 + lo * dx, y = y0 + lo * dy;
+    d += lo, n = hi - lo;
+    if (dy == 0) {
+        const uint32_t* row = texels + static_cast<std::size_t>(y >> kFixedShift) * width;
+        if (dx == (int64_t{1} << kFixedShift))
+            return blendSpan(d, n, Contiguous{row + (x >> kFixedShift)}, tint, skipClear, blend);
+        return blendSpan(d, n, stepped([&] {
+                             const uint32_t s = row[x >> kFixedShift];
+                             x += dx;
+                             return s;
+                         }),
+                         tint, skipClear, blend);
+    }
+    blendSpan(d, n, stepped([&] {
+                  const uint32_t s =
+                      texels[static_cast<std::size_t>(y >> kFixedShift) * width + (x >> kFixedShift)];
+                  x += dx, y += dy;
+                  return s;
+              }),
+              tint, skipClear, blend);
 }
 
 }  // namespace
@@ -335,7 +469,7 @@ Canvas::Canvas(int width, int height)
 void Canvas::clear(const Color4B& colour) {
     const uint32_t packed =
         pack(colour.r * colour.a / 255u, colour.g * colour.a / 255u, colour.b * colour.a / 255u, colour.a);
-    std::fill(_pixels.begin(), _pixels.end(), packed);
+    fillWords(_pixels.data(), _pixels.size(), packed);
 }
 
 Color4B Canvas::getPixel(int x, int y) const {
@@ -414,13 +548,13 @@ void Canvas::blendSolidSpan(uint32_t* row, int first, int end, uint32_t solid, B
     if (_stencil) {
         uint32_t probe = 0;
         StencilBlend{_stencilThreshold}(probe, solid);
-        if (probe) std::fill(from, to, kAllSet);
+        if (probe) fillWords(from, static_cast<std::size_t>(to - from), kAllSet);
         return;
     }
     switch (mode) {
         case BlendMode::OVER:
             if (alphaOf(solid) == 255) {
-                std::fill(from, to, solid);
+                fillWords(from, static_cast<std::size_t>(to - from), solid);
             } else if (alphaOf(solid) != 0) {
                 const uint32_t keep = 255 - alphaOf(solid);
                 for (uint32_t* d = from; d < to; ++d) *d = solid + scalePacked(*d, keep);
@@ -430,7 +564,7 @@ void Canvas::blendSolidSpan(uint32_t* row, int first, int end, uint32_t solid, B
             for (uint32_t* d = from; d < to; ++d) *d = addPacked(*d, solid);
             return;
         case BlendMode::REPLACE:
-            std::fill(from, to, solid);
+            fillWords(from, static_cast<std::size_t>(to - from), solid);
             return;
         case BlendMode::GENERIC: {
             const auto* bytes = reinterpret_cast<const uint8_t*>(&solid);
@@ -662,11 +796,14 @@ void Canvas::drawCoverage(const AffineTransform& toCanvas, const Vec2& localOrig
             const uint8_t* line = coverage + static_cast<std::size_t>(clampIndex(y, maxRow)) * width;
             if constexpr (std::is_same_v<std::decay_t<decltype(blend)>, OverBlend>) {
                 // No coverage gives the clear fragment, which source-over leaves alone anyway.
-                return overSpan(d, n, [&] {
+                if (dx == (int64_t{1} << kFixedShift))
+                    return overCoverageRun(d, n, line + (x >> kFixedShift), fragments);
+                auto source = stepped([&] {
                     const uint8_t c = line[x >> kFixedShift];
                     x += dx;
                     return fragments[c];
                 });
+                return overSpan(d, n, source);
             }
             return runSpan(
                 d, n,
