@@ -63,9 +63,15 @@ def sized(name, w, h, *children, **keys):
     return node("Node", name, children, size=[w, h], **keys)
 
 
+# A backdrop's size: the visible screen at every ratio the game takes (1280 wide and up to 960 high at 4:3,
+# 720 high and up to 1600 wide on the widest phones), also under the 0.9 scale of the 4:3 screens.
+BACKDROP = (1800, 1200)
+
+
 def backdrop(opacity=160):
     """The full-screen swallowing background of an overlay placed at the visible centre."""
-    return panel("bg", (W, H), touch=True, position=[-W / 2, -H / 2], backgroundColor=[0, 0, 0],
+    w, h = BACKDROP
+    return panel("bg", (w, h), touch=True, position=[-w / 2, -h / 2], backgroundColor=[0, 0, 0],
                  backgroundOpacity=opacity)
 
 

@@ -1,10 +1,13 @@
 // The layout check on small scenes built for it: a label moved off its board is caught by its path and
 // both rectangles, each other kind of fault is caught, and what is meant to be (an icon on its own text, a
-// picture under a text, a row clipped away by its list, a hidden or transparent node) is no fault.
+// picture under a text, a row clipped away by its list or a stencil, a button under an overlay's backdrop, a
+// hidden or transparent node) is no fault.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "engine/effects/ClippingNode.h"
+#include "engine/effects/DrawNode.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -44,6 +47,15 @@ eng::ui::Button* button(eng::Node* parent, const std::string& name, float x, flo
     b->setTitleText(title);
     parent->addChild(b);
     return b;
+}
+
+// A full-screen touch panel, as an overlay's backdrop; `touch` false for one that takes no touches.
+eng::ui::Layout* backdrop(eng::Node* parent, float width = 1280, float height = 720, bool touch = true) {
+    eng::ui::Layout* panel = eng::ui::Layout::create();
+    panel->setContentSize(eng::Size(width, height));
+    panel->setTouchEnabled(touch);
+    parent->addChild(panel);
+    return panel;
 }
 
 // A board as the pack draws one: "Board" at the screen's centre with its "frame" picture, 576 x 432.
@@ -164,6 +176,47 @@ TEST_F(LayoutCheckTest, EachKindOfFaultIsCaughtAndWhatIsMeantIsNot) {
              list->setPosition(eng::Vec2(100, 100));
              s->addChild(list);
              label(list, "row", "Out of view", 100, -200);  // below the screen, were it not cut away
+         },
+         {}},
+        {"a button under an overlay's full-screen backdrop",
+         [](eng::Node* s) {
+             button(s, "control", 300, 300);
+             backdrop(s);
+             button(s, "go", 320, 310);
+         },
+         {}},
+        {"beside it, a control drawn above the overlay",
+         [](eng::Node* s) {
+             button(s, "under", 300, 300);
+             backdrop(s);
+             button(s, "go", 320, 310);
+             s->addChild(eng::ui::Button::create("btn_normal.png", "", "", eng::ui::TextureResType::PLIST), 1,
+                         "fire");
+             s->getChildByName("fire")->setPosition(eng::Vec2(330, 320));
+         },
+         {{FaultKind::ButtonsOverlap, "Scene/screen/go"}}},
+        {"a backdrop that takes no touches",
+         [](eng::Node* s) {
+             button(s, "control", 300, 300);
+             backdrop(s, 1280, 720, false);
+             button(s, "go", 320, 310);
+         },
+         {{FaultKind::ButtonsOverlap, "Scene/screen/control"}}},
+        {"a touch panel short of the screen",
+         [](eng::Node* s) {
+             button(s, "control", 300, 300);
+             backdrop(s, 1280, 600);
+             button(s, "go", 320, 310);
+         },
+         {{FaultKind::ButtonsOverlap, "Scene/screen/control"}}},
+        {"a row cut away by a clipping node's stencil",
+         [](eng::Node* s) {
+             eng::DrawNode* stencil = eng::DrawNode::create();
+             stencil->drawSolidRect(eng::Vec2(0, 0), eng::Vec2(200, 100), eng::Color4F(1, 1, 1, 1));
+             eng::ClippingNode* clipper = eng::ClippingNode::create(stencil);
+             clipper->setPosition(eng::Vec2(100, 100));
+             s->addChild(clipper);
+             label(clipper, "row", "Out of view", 100, -200);
          },
          {}},
         {"hidden and transparent nodes",

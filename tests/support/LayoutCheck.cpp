@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <map>
 
+#include "engine/effects/ClippingNode.h"
+#include "engine/effects/DrawNode.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 
 namespace layoutcheck {
 
@@ -37,7 +40,8 @@ struct Element {
     bool hasDesignedBox = false;
     Rect designedBox;
     float inkWidth = 0;
-    bool picture = false;  // an image, or a button with a picture: it can cover a text
+    bool picture = false;   // an image, or a button with a picture: it can cover a text
+    std::size_t layer = 0;  // the modal backdrops drawn before it
 };
 
 bool hasArea(const Rect& r) {
@@ -107,14 +111,32 @@ std::string segment(const Node* node) {
     return same > 1 ? name + "[" + std::to_string(mine) + "]" : name;
 }
 
+// What a clipping node's stencil draws, in world space: a shape node's shapes, else its content box.
+Rect stencilBox(const Node* stencil, const eng::AffineTransform& clipperToWorld) {
+    const eng::AffineTransform toWorld = clipperToWorld * stencil->getNodeToParentTransform();
+    if (auto* shapes = dynamic_cast<const eng::DrawNode*>(stencil))
+        return toWorld.apply(shapes->getShapesBounds());
+    return toWorld.apply(Rect(eng::Vec2::ZERO, stencil->getContentSize()));
+}
+
+// A modal backdrop: a widget that takes and swallows every touch on the visible screen (neither a button
+// nor a text), so that what is drawn before it can be neither seen clearly nor touched.
+bool isModal(const Node* node, const Rect& box, const Rect& screen) {
+    auto* widget = dynamic_cast<const eng::ui::Widget*>(node);
+    if (!widget || dynamic_cast<const eng::ui::Button*>(node) || dynamic_cast<const eng::ui::Text*>(node))
+        return false;
+    return widget->isTouchEnabled() && widget->isSwallowTouches() && inside(screen, box);
+}
+
 class Walk {
 public:
-    explicit Walk(const Options& options) : _options(options) {}
+    Walk(const Options& options, const Rect& screen) : _options(options), _screen(screen) {}
 
     std::vector<Element> screen(const Node* root, const std::string& path,
                                 const eng::AffineTransform& parentToWorld) {
         _elements.clear();
         _index = 0;
+        _layer = 0;
         visit(root, path, parentToWorld, 1.0f, nullptr, Rect(), false, Rect());
         return _elements;
     }
@@ -137,6 +159,7 @@ private:
         e.drawIndex = _index;
         e.board = board;
         e.boardBox = boardBox;
+        e.layer = _layer;
         if (!hasArea(e.box)) return;
         _elements.push_back(e);
     }
@@ -169,6 +192,12 @@ private:
             childClip = clipped ? intersection(clip, box) : box;
             childClipped = true;
         }
+        if (auto* clipper = dynamic_cast<const eng::ClippingNode*>(node);
+            clipper && clipper->getStencil() && !clipper->isInverted()) {
+            const Rect stencil = stencilBox(clipper->getStencil(), toWorld);
+            childClip = clipped ? intersection(clip, stencil) : stencil;
+            childClipped = true;
+        }
         auto walkChild = [&](const Node* child) {
             const bool isFrame = child == frame;
             visit(child, path + "/" + segment(child), toWorld, childOpacity,
@@ -179,6 +208,7 @@ private:
         for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) walkChild(children[i]);
         ++_index;
         if (opacity > 0) self(node, path, toWorld, box, board, boardBox, clipped, clip);
+        if (isModal(node, clipped ? intersection(box, clip) : box, _screen)) ++_layer;
         for (; i < children.size(); ++i) walkChild(children[i]);
     }
 
@@ -228,8 +258,10 @@ private:
     }
 
     const Options& _options;
+    const Rect _screen;
     std::vector<Element> _elements;
     std::size_t _index = 0;
+    std::size_t _layer = 0;
 };
 
 bool matches(const char* pattern, const std::string& text) {
@@ -276,7 +308,7 @@ void checkScreen(const std::vector<Element>& elements, const Rect& screen, std::
         const Element& a = elements[i];
         for (std::size_t j = i + 1; j < elements.size(); ++j) {
             const Element& b = elements[j];
-            if (!hasArea(intersection(a.box, b.box))) continue;
+            if (a.layer != b.layer || !hasArea(intersection(a.box, b.box))) continue;
             const bool related = below(a.node, b.node) || below(b.node, a.node);
             if (a.kind == Kind::Button && b.kind == Kind::Button && !related)
                 faults.push_back({FaultKind::ButtonsOverlap, a.path, a.box, b.path, b.box});
@@ -328,7 +360,7 @@ std::vector<Fault> findFaults(const Options& options) {
     const eng::Scene* scene = director->getRunningScene();
     if (!scene) return faults;
     const Rect screen(director->getVisibleOrigin(), director->getVisibleSize());
-    Walk walk(options);
+    Walk walk(options, screen);
     const eng::AffineTransform sceneToWorld = scene->getNodeToWorldTransform();
     for (const Node* child : scene->sortedChildren())
         checkScreen(walk.screen(child, "Scene/" + segment(child), sceneToWorld), screen, faults);

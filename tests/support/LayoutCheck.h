@@ -17,13 +17,19 @@ namespace layoutcheck {
 //
 // Screens. Every direct child of the running scene is an open screen (the screen under a pop-up stays
 // open). Pairs are only compared within one screen: a pop-up's board drawn over the screen beneath is
-// meant to hide it.
+// meant to hide it. Within a screen, a modal backdrop does the same: a visible widget other than a button
+// or a text that takes and swallows touches on the whole visible screen (the full-screen touch panel of an
+// overlay added inside a screen, such as the briefing inside the battle) covers everything drawn before
+// it, which is then compared neither with it nor with anything drawn after it. What is drawn before it
+// is still compared within itself, and an element drawn after it (a control placed above the overlay)
+// is compared with the overlay's own.
 //
 // Elements. A node takes part while it is visible with every ancestor, its opacity times its ancestors'
 // (as the renderer multiplies them; a colour layer does not pass its own on) is above zero, and its box
 // has an area. The box of a node is its content box (0, 0, content size) under its node-to-world
-// transform, cut to every clipping ancestor (a clipping layout, so every scroll and list view); a node cut
-// away entirely is not shown and does not take part. Three kinds take part:
+// transform, cut to every clipping ancestor (a clipping layout, so every scroll and list view, and a clipping
+// node that is not inverted, to the box of what its stencil draws: a shape node's shapes, else the stencil's
+// content box); a node cut away entirely is not shown and does not take part. Three kinds take part:
 // - a text: a ui::Text with a non-empty string, and the title of a ui::Button. Its box is the ink the
 //   renderer lays out: the font's measured size (Font::measure at the font size, in node units), aligned
 //   inside the text area when the text has one (a button title: centred in the button);
