@@ -10,6 +10,7 @@
 #include "app/Shots.h"
 #include "core/SaveXml.h"
 #include "engine/platform/Director.h"
+#include "engine/render/ScreenCapture.h"
 #include "game/ProcessState.h"
 
 namespace {
@@ -45,6 +46,7 @@ int runDeadholm(const std::vector<std::string>& args) {
         return 2;
     }
     registerGame();
+    eng::utils::setPlaceholdersShown(options.placeholders);
     Shots::instance().configure(options);
     Shots::instance().install();
     installRoad(options);
@@ -56,6 +58,7 @@ int runDeadholm(const std::vector<std::string>& args) {
         status = finishRun(options, status);
     }
     Shots::instance().reset();
+    eng::utils::setPlaceholdersShown(false);
     eng::Director::reset();
     ProcessState::forgetAll();
     return status;

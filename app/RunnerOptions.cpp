@@ -95,6 +95,11 @@ const Option kOptions[] = {
          o.shotsAt.emplace_back(frame, v.substr(colon + 1));
          return true;
      }},
+    {"--placeholders", nullptr, "the pictures outline and name every node without a picture (for debugging)",
+     [](const std::string&, RunnerOptions& o, std::string&) {
+         o.placeholders = true;
+         return true;
+     }},
     {"--seed", "N", "seeds rand() and the engine's random engine before the start-up (0 to 4294967295)",
      [](const std::string& v, RunnerOptions& o, std::string& error) {
          unsigned long long n = 0;

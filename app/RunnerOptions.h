@@ -16,6 +16,9 @@ struct RunnerOptions {
     // Pictures: after the last frame, and after chosen frames (counted as Director::getTotalFrames counts).
     std::vector<std::string> shots;
     std::vector<std::pair<unsigned long long, std::string>> shotsAt;
+    // The pictures outline every node that has no picture (a touch area, a hit box, a missing sprite) with
+    // its name, for debugging a screen; off, they show what a player sees.
+    bool placeholders = false;
     // Reproducing a run: std::srand and the engine's random engine seeded with `seed` before the start-up
     // (the game reseeds from the clock as it goes, so pin both), the engine clock pinned at `clockEpoch`
     // (seconds since 1970 UTC) and moved 1/60 s a frame, and the simulated host's replies read from a

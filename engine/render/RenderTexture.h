@@ -38,7 +38,7 @@ public:
     // Fills the whole texture (0..1 components); allowed at any time.
     void clear(float r, float g, float b, float a);
 
-    // Whether placeholder outlines are drawn for nodes without pictures (on by default).
+    // Whether placeholder outlines are drawn for nodes without pictures (off by default).
     void setPlaceholdersEnabled(bool enabled) { _placeholders = enabled; }
 
     // A copy of the pixels, straight alpha, top row first. Autoreleased.
@@ -62,7 +62,7 @@ private:
 
     std::unique_ptr<Canvas> _canvas;
     bool _drawing = false;
-    bool _placeholders = true;
+    bool _placeholders = false;
 };
 
 }  // namespace eng

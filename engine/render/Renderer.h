@@ -47,7 +47,8 @@ class WidgetImage;
 // - Placeholders: a node that should show a picture but has none (a sprite, image view, button or loading
 //   bar without texture, a layout whose background picture is missing) or a plain node with a content
 //   size draws a 1-px outline of its box with its name in small text, so that screens made of placeholder
-//   art can still be read. They can be switched off.
+//   art can still be read. They are off unless switched on (a debugging aid: a real renderer draws nothing
+//   for such a node).
 class Renderer {
 public:
     static constexpr float kPlaceholderFontSize = 12;
@@ -86,7 +87,7 @@ private:
     void drawPlaceholder(Node* node, const AffineTransform& toCanvas, float opacity);
 
     Canvas& _canvas;
-    bool _placeholders = true;
+    bool _placeholders = false;
     std::vector<const Node*> _stencilsOpen;  // clipping nodes whose stencils are being drawn
 };
 

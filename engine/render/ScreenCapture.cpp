@@ -21,6 +21,8 @@ namespace utils {
 
 namespace {
 
+bool g_placeholdersShown = false;
+
 int side(float v, int fallback) {
     if (!std::isfinite(v) || v < 1) return fallback;
     return static_cast<int>(std::min(std::ceil(v), static_cast<float>(Canvas::kMaxSide)));
@@ -33,6 +35,18 @@ Size getScreenPictureSize() {
     if (!director->getOpenGLView()) return Size(1280, 720);
     Size visible = director->getVisibleSize();
     return Size(static_cast<float>(side(visible.width, 1280)), static_cast<float>(side(visible.height, 720)));
+}
+
+void setPlaceholdersShown(bool shown) {
+    g_placeholdersShown = shown;
+}
+
+bool arePlaceholdersShown() {
+    return g_placeholdersShown;
+}
+
+void renderScreen(Canvas& canvas) {
+    renderScreen(canvas, g_placeholdersShown);
 }
 
 void renderScreen(Canvas& canvas, bool placeholders) {
@@ -53,6 +67,10 @@ void renderScreen(Canvas& canvas, bool placeholders) {
                         Rect(0, 0, static_cast<float>(canvas.width()), static_cast<float>(canvas.height())),
                         paint);
     }
+}
+
+Image* captureScreenImage() {
+    return captureScreenImage(g_placeholdersShown);
 }
 
 Image* captureScreenImage(bool placeholders) {

@@ -16,13 +16,20 @@ namespace utils {
 // The design size pictures of the screen have: the GL view's visible size, 1280x720 without a view.
 Size getScreenPictureSize();
 
+// Whether pictures of the screen outline the nodes that have no picture (Renderer's placeholders) when the
+// caller does not say: off until switched on, as a real screen draws nothing there; a debugging aid.
+void setPlaceholdersShown(bool shown);
+bool arePlaceholdersShown();
+
 // Draws the screen into a canvas of the screen picture's size (cleared to opaque black first): the running
 // scene, or during a fade the scene the fade shows with the fade colour over it. Nothing but black without
-// a running scene.
-void renderScreen(Canvas& canvas, bool placeholders = true);
+// a running scene. Without `placeholders`, as arePlaceholdersShown says.
+void renderScreen(Canvas& canvas);
+void renderScreen(Canvas& canvas, bool placeholders);
 
 // The screen as an image (straight alpha, top row first). Autoreleased.
-Image* captureScreenImage(bool placeholders = true);
+Image* captureScreenImage();
+Image* captureScreenImage(bool placeholders);
 
 // Writes the screen as a PNG into the writable folder under `fileName` (a plain name ending in ".png", as
 // RenderTexture::saveToFile requires). The callback gets (succeeded, full path) at the start of the next

@@ -11,10 +11,11 @@ namespace {
 TEST(RunnerOptionsTest, ReadsEveryOptionOfTheTable) {
     RunnerOptions options;
     std::string error;
-    ASSERT_TRUE(RunnerOptions::parse(
-        {"--frames", "10", "--shot", "end.png", "--shot-at", "3:three.PNG", "--quiet", "--seed", "4294967295",
-         "--clock", "1768046400", "--host-script", "r.txt", "--writable", "/tmp/w/", "--resources", "pack"},
-        options, error))
+    ASSERT_TRUE(
+        RunnerOptions::parse({"--frames", "10", "--shot", "end.png", "--shot-at", "3:three.PNG", "--quiet",
+                              "--seed", "4294967295", "--clock", "1768046400", "--host-script", "r.txt",
+                              "--writable", "/tmp/w/", "--resources", "pack", "--placeholders"},
+                             options, error))
         << error;
     EXPECT_EQ(options.frames, 10);
     EXPECT_EQ(options.shots, std::vector<std::string>{"end.png"});
@@ -29,15 +30,17 @@ TEST(RunnerOptionsTest, ReadsEveryOptionOfTheTable) {
     EXPECT_EQ(options.hostScript, "r.txt");
     EXPECT_EQ(options.writable, "/tmp/w/");
     EXPECT_EQ(options.resources, "pack");
+    EXPECT_TRUE(options.placeholders);
 
     RunnerOptions plain;
     ASSERT_TRUE(RunnerOptions::parse({}, plain, error));
     EXPECT_FALSE(plain.hasSeed);
     EXPECT_FALSE(plain.hasClock);
+    EXPECT_FALSE(plain.placeholders) << "pictures show what a player sees unless outlines are asked for";
     EXPECT_EQ(plain.writable, RunnerOptions::defaultWritable());
     // The usage lists every option of the table.
     for (const char* name : {"--resources", "--frames", "--writable", "--quiet", "--shot ", "--shot-at",
-                             "--seed", "--clock", "--host-script"}) {
+                             "--seed", "--clock", "--host-script", "--placeholders"}) {
         EXPECT_NE(std::string(RunnerOptions::usage()).find(name), std::string::npos) << name;
     }
 }

@@ -429,6 +429,11 @@ TEST_F(RenderScene, PlaceholdersOutlineNodesWithoutPictures) {
         for (int x = 12; x < 30 && !labelled; ++x) labelled = canvas.getPixel(x, y).a > 0;
     EXPECT_TRUE(labelled);
     EXPECT_TRUE(inkBox(draw(root, 100, 100, false)).isEmpty());
+    Canvas plain(100, 100);
+    Renderer byDefault(plain);
+    EXPECT_FALSE(byDefault.isPlaceholdersEnabled()) << "outlines are a debugging aid, off by default";
+    byDefault.render(root);
+    EXPECT_TRUE(inkBox(plain).isEmpty());
 }
 
 }  // namespace

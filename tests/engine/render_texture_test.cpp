@@ -11,6 +11,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/platform/Scheduler.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -167,6 +168,35 @@ TEST_F(RenderTextureTest, ScreenCaptureWritesTheRunningSceneAtTheDesignSize) {
     EXPECT_EQ(image.getHeight(), 720);
     EXPECT_EQ(pixel(image, 100, 100), Color4B(0, 0, 255, 255));
     EXPECT_EQ(pixel(image, 1000, 100), Color4B(0, 0, 0, 255));  // the screen is black where nothing draws
+}
+
+// A node that should show a picture but has none: pictures of the screen and render textures draw nothing
+// for it unless the placeholder outlines are asked for.
+TEST_F(RenderTextureTest, PlaceholderOutlinesOnlyWhenSwitchedOn) {
+    Scene* scene = Scene::create();
+    Node* hitBox = Node::create();
+    hitBox->setName("size");
+    hitBox->setPosition(100, 100);
+    hitBox->setContentSize(Size(60, 130));
+    scene->addChild(hitBox);
+    Director::getInstance()->runWithScene(scene);
+    const Color4B outline = Renderer::kPlaceholderColor;
+    auto cornerOf = [](Image* image) { return pixel(*image, 100, 719 - 100); };
+
+    ASSERT_FALSE(utils::arePlaceholdersShown());
+    EXPECT_EQ(cornerOf(utils::captureScreenImage()), Color4B::BLACK);
+    EXPECT_EQ(cornerOf(utils::captureScreenImage(true)), outline);
+    RenderTexture* texture = RenderTexture::create(200, 200);
+    texture->render(hitBox);
+    EXPECT_EQ(texture->getCanvas().getPixel(100, 100), Color4B::TRANSPARENT);
+    texture->setPlaceholdersEnabled(true);
+    texture->render(hitBox);
+    EXPECT_EQ(texture->getCanvas().getPixel(100, 100), outline);
+
+    utils::setPlaceholdersShown(true);
+    EXPECT_EQ(cornerOf(utils::captureScreenImage()), outline);
+    EXPECT_EQ(cornerOf(utils::captureScreenImage(false)), Color4B::BLACK);
+    utils::setPlaceholdersShown(false);
 }
 
 TEST_F(RenderTextureTest, ScreenDuringAFadeShowsTheOutgoingSceneUnderTheFadeColour) {
