@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -124,6 +125,58 @@ inline void narrow(float start, float step, float reciprocal, float lo, float hi
     if (t0 > t1) std::swap(t0, t1);
     tMin = std::max(tMin, t0);
     tMax = std::min(tMax, t1);
+}
+
+// The local point under the pixel centre t of a row is (u0 + du·t, v0 + dv·t); it lies inside the local
+// rectangle [minU, maxU) × [minV, maxV) on one unbroken run of the row, since it moves monotonically.
+struct RowTest {
+    float u0, du, v0, dv, minU, maxU, minV, maxV;
+    bool inside(int t) const {
+        const float u = u0 + du * t, v = v0 + dv * t;
+        return u >= minU && u < maxU && v >= minV && v < maxV;
+    }
+};
+
+// Narrows [first, last] to the pixels of the run that lie in it; false when none does. With SSE2 four
+// pixels are tested at once, in the same single-precision steps as RowTest::inside.
+bool trimRun(const RowTest& r, int& first, int& last) {
+#if defined(__SSE2__)
+    const __m128 u0 = _mm_set1_ps(r.u0), du = _mm_set1_ps(r.du), v0 = _mm_set1_ps(r.v0),
+                 dv = _mm_set1_ps(r.dv);
+    const __m128 minU = _mm_set1_ps(r.minU), maxU = _mm_set1_ps(r.maxU), minV = _mm_set1_ps(r.minV),
+                 maxV = _mm_set1_ps(r.maxV);
+    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    // Bit i set when pixel t + i passes.
+    auto passing = [&](int t) {
+        const __m128 at = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(t), lanes));
+        const __m128 u = _mm_add_ps(u0, _mm_mul_ps(du, at)), v = _mm_add_ps(v0, _mm_mul_ps(dv, at));
+        const __m128 in = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(u, minU), _mm_cmplt_ps(u, maxU)),
+                                     _mm_and_ps(_mm_cmpge_ps(v, minV), _mm_cmplt_ps(v, maxV)));
+        return static_cast<unsigned>(_mm_movemask_ps(in));
+    };
+    for (;; first += 4) {
+        if (first > last) return false;
+        unsigned m = passing(first);
+        if (last - first < 3) m &= (1u << (last - first + 1)) - 1;
+        if (m) {
+            first += __builtin_ctz(m);
+            break;
+        }
+    }
+    for (;; last -= 4) {
+        unsigned m = passing(last - 3);
+        if (last - 3 < first) m &= ~((1u << (first - (last - 3))) - 1);
+        if (m) {
+            last += 28 - __builtin_clz(m);  // last − 3 + the highest bit set
+            return true;
+        }
+    }
+#else
+    while (first <= last && !r.inside(first)) ++first;
+    if (first > last) return false;
+    while (!r.inside(last)) --last;
+    return true;
+#endif
 }
 
 // The blends as operations on one packed destination word.
@@ -309,15 +362,33 @@ template <class Source>
 inline void overSpan(uint32_t* d, int n, Source& source) {
 #if DEADHOLM_CANVAS_SSE2
     const __m128i zero = _mm_setzero_si128(), opaqueAlpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    auto opaque = [&](__m128i src) { return _mm_cmpeq_epi32(_mm_and_si128(src, opaqueAlpha), opaqueAlpha); };
+    auto blend4 = [&](uint32_t* to, __m128i src, __m128i isOpaque) {
+        if (_mm_movemask_epi8(isOpaque) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), src);
+        } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, zero)) != 0xFFFF) {
+            const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), over4(dst, src));
+        }
+    };
+    // Eight at a time, so that the inside and the outside of a picture take one test per eight pixels.
+    for (; n >= 8; n -= 8, d += 8) {
+        const __m128i s0 = source.four(), s1 = source.four();
+        const __m128i o0 = opaque(s0), o1 = opaque(s1);
+        if (_mm_movemask_epi8(_mm_and_si128(o0, o1)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s0);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), s1);
+        } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(s0, s1), zero)) != 0xFFFF) {
+            // An edge: blended whole, with no more tests to guess wrong (source-over stores an opaque
+            // texel and keeps the pixel under a clear one by itself).
+            auto* to = reinterpret_cast<__m128i*>(d);
+            _mm_storeu_si128(to, over4(_mm_loadu_si128(to), s0));
+            _mm_storeu_si128(to + 1, over4(_mm_loadu_si128(to + 1), s1));
+        }
+    }
     for (; n >= 4; n -= 4, d += 4) {
         const __m128i src = source.four();
-        const __m128i alpha = _mm_and_si128(src, opaqueAlpha);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaqueAlpha)) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), src);
-        } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, zero)) != 0xFFFF) {
-            const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), over4(dst, src));
-        }
+        blend4(d, src, opaque(src));
     }
 #endif
     for (; n > 0; --n, ++d) {
@@ -626,16 +697,8 @@ void Canvas::forEachSpan(const AffineTransform& toCanvas, const Rect& local, Spa
         const float width = static_cast<float>(x1 - x0);
         int first = std::max(0, static_cast<int>(std::floor(std::clamp(tMin, 0.0f, width))) - 1);
         int last = std::min(x1 - x0, static_cast<int>(std::ceil(std::clamp(tMax, 0.0f, width))) + 1);
-        // The local point under a pixel centre moves monotonically along the row, so the pixels that
-        // pass lie in one run.
-        auto inside = [&](int t) {
-            const float u = start.x + inv.a * t, v = start.y + inv.b * t;
-            return u >= minU && u < maxU && v >= minV && v < maxV;
-        };
-        while (first <= last && !inside(first)) ++first;
-        if (first > last) continue;
-        while (!inside(last)) --last;
-        clipSpan(y, x0 + first, x0 + last + 1, span);
+        if (trimRun({start.x, inv.a, start.y, inv.b, minU, maxU, minV, maxV}, first, last))
+            clipSpan(y, x0 + first, x0 + last + 1, span);
     }
 }
 
@@ -654,13 +717,9 @@ void Canvas::forEachUprightSpan(const AffineTransform& inv, const Rect& local, i
     const float width = static_cast<float>(x1 - x0);
     int first = std::max(0, static_cast<int>(std::floor(std::clamp(tMin, 0.0f, width))) - 1);
     int last = std::min(x1 - x0, static_cast<int>(std::ceil(std::clamp(tMax, 0.0f, width))) + 1);
-    auto inside = [&](int t) {
-        const float u = startU + inv.a * t;
-        return u >= minU && u < maxU;
-    };
-    while (first <= last && !inside(first)) ++first;
-    if (first > last) return;
-    while (!inside(last)) --last;
+    // The rows are tested apart, so the columns' test lets every v through.
+    constexpr float kAll = std::numeric_limits<float>::infinity();
+    if (!trimRun({startU, inv.a, 0, 0, minU, maxU, -kAll, kAll}, first, last)) return;
     for (int y = y0; y <= y1; ++y) {
         const float v = inv.b * centreX + inv.d * (y + 0.5f) + inv.ty;
         if (v >= minV && v < maxV) clipSpan(y, x0 + first, x0 + last + 1, span);
