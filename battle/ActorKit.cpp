@@ -7,6 +7,7 @@
 #include "battle/MainGame.h"
 #include "battle/Weapon.h"
 #include "core/Kit.h"
+#include "core/OverlayKit.h"
 #include "engine/designer/Timeline.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/LoadingBar.h"
@@ -43,7 +44,7 @@ void playClipLooped(eng::Timeline* timeline, const ActorClip& clip) {
 }
 
 eng::Timeline* timelineOf(eng::Node* node) {
-    return node ? dynamic_cast<eng::Timeline*>(node->getUserObject()) : nullptr;
+    return OverlayKit::timelineOf(node);
 }
 
 eng::Rect actorBox(eng::Node* actor, eng::Node* child, bool mirror) {

@@ -25,9 +25,7 @@
 #include "engine/events/EventListenerCustom.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
-#include "engine/platform/Director.h"
 #include "engine/scene/Creation.h"
-#include "engine/scene/Scene.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
@@ -45,17 +43,6 @@ const eng::Vec2 kNowhere(-1100, -1100);
 
 eng::ui::Button* buttonNamed(eng::Node* parent, const char* name) {
     return parent ? dynamic_cast<eng::ui::Button*>(parent->getChildByName(name)) : nullptr;
-}
-
-// Overlays that hold the battle: pause, game over and win in the running scene, the briefing beside the
-// battle.
-bool holdingOverlayOpen(const MainGame* game) {
-    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    if (scene && (scene->getChildByName("LayerPause") || scene->getChildByName("LayerGameOver") ||
-                  scene->getChildByName("LayerWinGame"))) {
-        return true;
-    }
-    return game && game->getParent() && game->getParent()->getChildByName("LayerMissionInfo");
 }
 
 }  // namespace
@@ -141,7 +128,7 @@ bool ControlNode::conversationHolds() const {
 }
 
 bool ControlNode::overlayOpen() const {
-    return holdingOverlayOpen(mainGame);
+    return MainGame::overlayHolds(mainGame ? mainGame->getParent() : nullptr);
 }
 
 bool ControlNode::battleDecided() const {

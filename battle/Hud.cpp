@@ -10,8 +10,8 @@
 #include "core/Factory.h"
 #include "core/Kit.h"
 #include "core/MyData.h"
+#include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
-#include "core/Sound.h"
 #include "core/VisibleRect.h"
 #include "engine/actions/Actions.h"
 #include "engine/designer/DesignerLoader.h"
@@ -309,7 +309,7 @@ bool Hud::isCompleteKillEnemy() const {
 
 void Hud::pauseBtnCallBack(eng::Ref*, eng::ui::TouchEventType event) {
     if (event != eng::ui::TouchEventType::ENDED) return;
-    Sound::getInstance()->PlaySoundEffect("sfx/sound_click.mp3", false);
+    OverlayKit::click();
     // An open pause screen is never stacked with a second one (both would answer to one name).
     if (ended || LayerPause::have()) return;
     LayerPause* pause = LayerPause::create();

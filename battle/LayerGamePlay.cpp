@@ -11,7 +11,6 @@
 #include "battle/NodeConversation.h"
 #include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
-#include "core/Sound.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Creation.h"
 #include "engine/scene/Scene.h"
@@ -133,7 +132,7 @@ void LayerGamePlay::onKeyReleased(eng::EventKeyboard::KeyCode code, eng::Event*)
     // Only the back key (the phone's, or escape on a desktop): volume and other keys leave the overlays.
     if (code != eng::EventKeyboard::KeyCode::KEY_BACK && code != eng::EventKeyboard::KeyCode::KEY_ESCAPE)
         return;
-    Sound::getInstance()->PlaySoundEffect("sfx/sound_click.mp3", false);
+    OverlayKit::click();
     eng::Scene* scene = runningScene();
     if (!scene) return;
     if (LayerQuestion* question = LayerQuestion::current()) {

@@ -3,7 +3,6 @@
 
 #include "battle/Level.h"
 #include "battle/Missions.h"
-#include "core/Factory.h"
 #include "core/OverlayKit.h"
 #include "engine/designer/Timeline.h"
 #include "engine/scene/Creation.h"
@@ -26,20 +25,15 @@ LayerPause::~LayerPause() = default;
 
 bool LayerPause::init() {
     if (!Layer::init()) return false;
-    layout = Factory::getInstance()->getNode("cos/layer_pause.csb");
-    if (!layout) return true;
-    showLayout(layout);
-    if (eng::Node* board = layout->getChildByName("Board")) {
-        missionBoard = board->getChildByName("board_mission");
-        if (eng::Node* today = board->getChildByName("board_today"))
-            todayBoard = today->getChildByName("Node_1");
-        achievementBoard = board->getChildByName("board_achie");
-        OverlayKit::attach(board, "continueBtn", this, &LayerPause::continueBtnCallBack);
-        OverlayKit::attach(board, "replayBtn", this, &LayerPause::replayBtnCallBack);
-        OverlayKit::attach(board, "menuBtn", this, &LayerPause::menuBtnCallBack);
-    }
     // The pooled node's timeline keeps ticking on the layout node, a child of the overlay.
-    timeline = OverlayKit::timelineOf(layout);
+    eng::Node* board = showBoard("cos/layer_pause.csb", &timeline);
+    if (!board) return true;
+    missionBoard = board->getChildByName("board_mission");
+    if (eng::Node* today = board->getChildByName("board_today")) todayBoard = today->getChildByName("Node_1");
+    achievementBoard = board->getChildByName("board_achie");
+    OverlayKit::attach(board, "continueBtn", this, &LayerPause::continueBtnCallBack);
+    OverlayKit::attach(board, "replayBtn", this, &LayerPause::replayBtnCallBack);
+    OverlayKit::attach(board, "menuBtn", this, &LayerPause::menuBtnCallBack);
     return true;
 }
 

@@ -60,5 +60,4 @@ protected:
 
 private:
     void openQuestion(int type);
-    eng::Node* layout = nullptr;
 };

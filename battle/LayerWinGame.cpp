@@ -10,7 +10,6 @@
 #include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "core/Sound.h"
-#include "core/VisibleRect.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
@@ -51,8 +50,8 @@ bool LayerWinGame::init() {
     wingame_delay = kCountUpDelay;
     layout = eng::DesignerLoader::createNode(kLayoutFile);
     if (layout) {
-        layout->setPosition(VisibleRect::center());
-        addChild(layout, 1, "csbNode");
+        layout->setName("csbNode");
+        showLayout(layout);
         timeline = eng::DesignerLoader::createTimeline(kLayoutFile);
         if (timeline) {
             layout->runAction(timeline);
@@ -117,11 +116,11 @@ void LayerWinGame::setupUI(MainGame* battle) {
     Hud& hud = *game->hud;
     const int id = level.levelId;
 
-    // 1. What the battle added to the balance it started with.
+    // What the battle added to the balance it started with.
     shownCoins = 0;
     earnedCoins = hud.coins - SaveLoadData::loadTotalCoin(0);
 
-    // 2. The missions: each newly paid one adds its reward and one star; stars pop in one after another.
+    // The missions: each newly paid one adds its reward and one star; stars pop in one after another.
     int rewards = 0;
     newStars = 0;
     Missions::buildList(missionBoard, level, Missions::mainTextWin(*game), kMissionRowStep, true,
@@ -137,30 +136,30 @@ void LayerWinGame::setupUI(MainGame* battle) {
                             ++newStars;
                         });
 
-    // 3. Stars are stored only under the plain map version.
+    // Stars are stored only under the plain map version.
     std::string version = Missions::mapVersion(id);
     if (version == std::to_string(id)) SaveLoadData::saveStarWithLevelMap(version, newStars);
 
-    // 4. - 8.
+    // The balance with the rewards, the kills, the level done, the next level and the bullet stock.
     SaveLoadData::saveTotalCoin(hud.coins + rewards);
     SaveLoadData::saveTotalEnemyKilled(hud.killCount);
     SaveLoadData::saveTotalLevelComplete(id);
     SaveLoadData::savecurrentLevel(id + 1);
     SaveLoadData::saveNumberBullet(hud.bullets);
 
-    // 9. The daily task.
+    // The daily task.
     LayerAchievement::creditTodayTask(hud.killsByType);
 
-    // 10. The weapon this level offers in the shop from now on.
+    // The weapon this level offers in the shop from now on.
     if (!level.unlockWeapon.empty()) SaveLoadData::saveCanBuyWeapon(level.unlockWeapon, true);
 
-    // 11. The first completion under this map version switches other levels' versions.
+    // The first completion under this map version switches other levels' versions.
     if (!SaveLoadData::isMapUnlock(version, false)) {
         SaveLoadData::saveMapUnlock(version, true);
         for (const auto& unlock : level.unlockMaps) SaveLoadData::saveMapVersion(unlock.first, unlock.second);
     }
 
-    // 12. - 15. The score, the best score and the total.
+    // The score, the best score (the menu button reads "Next" while the level has none) and the total.
     score = scoreOf(hud.killsByType);
     shownScore = 0;
     const std::string bestKey = bestScoreKey(id);
@@ -179,12 +178,12 @@ void LayerWinGame::setupUI(MainGame* battle) {
         SaveLoadData::saveTotalScore(score - best);
     }
 
-    // 16. - 17. The count-up.
+    // The count-up: the coins and the score reach their values in 80 counting frames.
     updateCoinValue = static_cast<float>(earnedCoins) / kCountUpFrames;
     updateScoreValue = static_cast<float>(score) / kCountUpFrames;
     scheduleUpdate();
 
-    // 18. - 20.
+    // The save file, the leaderboard and the mission report.
     SaveLoadData::saveAll();
     RkGameServices::getInstance()->submitScore("leaderboard_high_score", SaveLoadData::loadTotalScore(0));
     AnalyticsManager::shared()->missionComplete(id, newStars);

@@ -83,7 +83,8 @@ public:
     static const int kShareWidth = 1200;
     static const int kShareHeight = 628;
 
-    // Fields.
+    // The battle, the designer node and its boards and texts, the counted and shown coins and score, the
+    // stars of the share picture and of this win, and whether the reward video has paid.
     MainGame* game = nullptr;     // not owned
     eng::Node* layout = nullptr;  // child "csbNode"
     eng::Timeline* timeline = nullptr;

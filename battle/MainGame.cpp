@@ -379,8 +379,12 @@ void MainGame::addPlayer() {
 
 bool MainGame::isHeld() const {
     if (!player || player->hp <= 0) return true;
+    return overlayHolds(getParent());
+}
+
+bool MainGame::overlayHolds(eng::Node* battleParent) {
     if (LayerPause::have() || LayerGameOver::have() || LayerWinGame::have()) return true;
-    return LayerMissionInfo::have(getParent());
+    return LayerMissionInfo::have(battleParent);
 }
 
 void MainGame::stepHouseOrCar() {

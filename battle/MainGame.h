@@ -82,6 +82,9 @@ public:
     bool removeHandHint(eng::Touch* touch, eng::Event* event);
     // True when the frame's halt test fails (the frame does nothing but the win screen's walk-off).
     bool isHeld() const;
+    // Whether an overlay holds the battle: a pause, game-over or win overlay in the running scene, or a
+    // briefing beside the battle under the battle's parent (none: only the running scene is looked at).
+    static bool overlayHolds(eng::Node* battleParent);
 
     // ---- camera and street tiles ----
     void scrollMap(bool force);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "battle/ActorKit.h"
 #include "battle/MainGame.h"
 #include "core/Factory.h"
 #include "core/Kit.h"
@@ -25,10 +26,6 @@ const float kFlashHoldSeconds = 0.1f;
 const int kBloodPointZ = 99;
 const int kBombZ = 10;
 const int kBloodDropZ = 4;
-
-eng::Timeline* timelineOf(eng::Node* node) {
-    return node ? dynamic_cast<eng::Timeline*>(node->getUserObject()) : nullptr;
-}
 
 void giveBack(const std::string& file, eng::Node* node) {
     Factory::getInstance()->addToStore(file, node);

@@ -1,5 +1,6 @@
 // The end of a battle: the lose test, the goals and the objective arrow, the win tests, and the delayed
 // opening of the game-over and win screens. A decided battle is never decided again.
+#include "battle/ActorKit.h"
 #include "battle/Enemy.h"
 #include "battle/House.h"
 #include "battle/HouseMission.h"
@@ -80,7 +81,7 @@ void MainGame::matchEndGame() {
         if (arrow->getParent()) arrow->removeFromParentAndCleanup(false);
         addChild(arrow, (mapNode ? mapNode->getLocalZOrder() : 1) + 1);
         winArrow = arrow;
-        if (auto* timeline = dynamic_cast<eng::Timeline*>(arrow->getUserObject())) {
+        if (eng::Timeline* timeline = timelineOf(arrow)) {
             if (auto run = timeline->getAnimationInfo("run")) {
                 timeline->gotoFrameAndPlay(run->startIndex, run->endIndex, true);
             }

@@ -14,7 +14,6 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/platform/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
@@ -24,11 +23,6 @@
 namespace {
 const char* const kLayoutFile = "node_conversation.csb";
 const char* const kTutorialText = "tutorial_info";
-
-LayerSelectLevel* runningLevelMap() {
-    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    return scene ? dynamic_cast<LayerSelectLevel*>(scene->getChildByName("LayerSelectLevel")) : nullptr;
-}
 }  // namespace
 
 NodeConversation* NodeConversation::create() {
@@ -255,7 +249,7 @@ void NodeConversation::matchButton(const std::vector<std::pair<std::string, eng:
             } else {
                 int total = SaveLoadData::loadTotalCoin(0) + n;
                 SaveLoadData::saveTotalCoin(total);
-                if (LayerSelectLevel* map = runningLevelMap()) map->setCoinText(total);
+                if (LayerSelectLevel* map = LayerSelectLevel::current()) map->setCoinText(total);
             }
         } else if (property == "bullet") {
             if (game) {
@@ -266,7 +260,7 @@ void NodeConversation::matchButton(const std::vector<std::pair<std::string, eng:
         } else if (property == "money") {
             int total = SaveLoadData::loadTotalMoney(0) + n;
             SaveLoadData::saveTotalMoney(total);
-            if (LayerSelectLevel* map = runningLevelMap()) map->setMoneyText(total);
+            if (LayerSelectLevel* map = LayerSelectLevel::current()) map->setMoneyText(total);
         } else if (MyData::getInstance()->getDataWeaponDefault(property)) {
             SaveLoadData::saveCanBuyWeapon(property, true);
         } else if (property == "next") {

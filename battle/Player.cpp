@@ -162,7 +162,7 @@ void Player::setSprite(eng::Node* newNode, bool allWeapons) {
     boostNode = node->getChildByName("boostTreng");
     leftHandAnchor = getNodeByPath(node, "body_bone/left_hand_bone/hand_l/weapon_left/weapon");
     rightHandAnchor = getNodeByPath(node, "body_bone/right_hand_bone/weapon_right/weapon");
-    timeline = dynamic_cast<eng::Timeline*>(node->getUserObject());
+    timeline = timelineOf(node);
     if (timeline) timeline->retain();
     for (int i = 0; i < CLIP_COUNT; ++i) {
         static_cast<ActorClip&>(clips[i]) = readClip(timeline, kClipNames[i]);

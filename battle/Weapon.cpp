@@ -91,7 +91,7 @@ void Weapon::setSprite(eng::Node* newNode) {
     attackSizeNode = node->getChildByName("attackSize");
     eng::Node* splash = node->getChildByName("areaDamge");
     areaDamage = splash ? splash->getBoundingBox().size.width : -1;
-    auto* newTimeline = dynamic_cast<eng::Timeline*>(node->getUserObject());
+    eng::Timeline* newTimeline = timelineOf(node);
     if (newTimeline) newTimeline->retain();
     if (timeline) timeline->release();
     timeline = newTimeline;

@@ -3,13 +3,12 @@
 
 #include "core/OverlayKit.h"
 #include "engine/designer/DesignerLoader.h"
-#include "screens/HubOverlay.h"
 
 bool HubPanel::init() {
     if (!Layer::init()) return false;
     eng::Node* layout = showLayout(eng::DesignerLoader::createNode(file));
-    HubOverlay::bind(layout ? layout->getChildByName("Board") : nullptr, "backBtn",
-                     [this](eng::Ref* s, eng::ui::TouchEventType t) { backBtnCallBack(s, t); });
+    OverlayKit::attach(layout ? layout->getChildByName("Board") : nullptr, "backBtn", this,
+                       &HubPanel::backBtnCallBack);
     return true;
 }
 

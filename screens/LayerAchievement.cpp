@@ -8,15 +8,12 @@
 #include "core/MyData.h"
 #include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
-#include "core/Sound.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/Director.h"
 #include "engine/scene/Creation.h"
-#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
-#include "screens/LayerSelectLevel.h"
+#include "screens/LoadoutKit.h"
 
 const char* const LayerAchievement::kDayStampKey = "sdafh94qw3fdglas";
 
@@ -53,15 +50,11 @@ void setClaimButton(eng::Node* parent, bool claimable, eng::Ref* record, LabelCo
     }
 }
 
-// Writes the new balance into the level map's coin label when the level map is running.
-void refreshMapCoins() {
-    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    auto* map = scene ? dynamic_cast<LayerSelectLevel*>(scene->getChildByName("LayerSelectLevel")) : nullptr;
-    if (map) map->setCoinText(SaveLoadData::loadTotalCoin(0));
-}
-
+// Pays the reward and writes the new balance into the level map's coin label when the level map is running.
 void payCoins(int reward) {
-    SaveLoadData::saveTotalCoin(SaveLoadData::loadTotalCoin(0) + reward);
+    const int coins = SaveLoadData::loadTotalCoin(0) + reward;
+    SaveLoadData::saveTotalCoin(coins);
+    LoadoutKit::mapCoins(coins);
 }
 
 }  // namespace
@@ -217,7 +210,6 @@ void LayerAchievement::achiClaimBtnCallBack(eng::Ref* sender, eng::ui::TouchEven
     if (!button || !button->isEnabled() || !record) return;
     SaveLoadData::saveAchievementComplete(record->key, true);
     payCoins(record->reward);
-    refreshMapCoins();
     loadAchievement();
 }
 
@@ -229,12 +221,11 @@ void LayerAchievement::todayClaimBtnCallBack(eng::Ref* sender, eng::ui::TouchEve
     SaveLoadData::saveTodayTask(-SaveLoadData::loadTodayTask(0));
     SaveLoadData::saveTodayTaskComplete(task->key, true);
     payCoins(task->reward);
-    refreshMapCoins();
     loadTodayTask();
 }
 
 void LayerAchievement::closeBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
     if (type != eng::ui::TouchEventType::ENDED) return;
-    Sound::getInstance()->PlaySoundEffect("sfx/sound_click.mp3", false);
+    OverlayKit::click();
     removeThis();
 }

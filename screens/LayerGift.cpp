@@ -11,7 +11,6 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "screens/HubOverlay.h"
 
 namespace {
 const int kColumns = 5;
@@ -25,8 +24,7 @@ bool LayerGift::init() {
     if (!Node::init()) return false;
     eng::Node* board = showBoard("cos/layer_gift.csb", &giftTimeline);
     if (!board) return true;
-    HubOverlay::bind(board, "closeBtn",
-                     [this](eng::Ref* s, eng::ui::TouchEventType t) { closeBtnCallBack(s, t); });
+    OverlayKit::attach(board, "closeBtn", this, &LayerGift::closeBtnCallBack);
     loadData(dynamic_cast<eng::ui::ScrollView*>(board->getChildByName("ScrollView_1")));
     return true;
 }

@@ -3,7 +3,6 @@
 
 #include "battle/LayerGamePlay.h"
 #include "battle/LayerPause.h"
-#include "core/Factory.h"
 #include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "engine/actions/CallFunc.h"
@@ -26,11 +25,7 @@ LayerQuestion::~LayerQuestion() = default;
 
 bool LayerQuestion::init() {
     if (!Node::init()) return false;
-    layout = Factory::getInstance()->getNode("cos/layer_alert.csb");
-    if (!layout) return true;
-    showLayout(layout);
-    dialogTimeline = OverlayKit::timelineOf(layout);
-    eng::Node* board = layout->getChildByName("Board");
+    eng::Node* board = showBoard("cos/layer_alert.csb", &dialogTimeline);
     if (!board) return true;
     messageLabel = dynamic_cast<eng::ui::Text*>(board->getChildByName("lbMessage"));
     warningLabel = dynamic_cast<eng::ui::Text*>(board->getChildByName("lbWarning"));

@@ -59,7 +59,6 @@ private:
     static void openLevelMap();
     static void rebootToWelcome();
     void setButtonsEnabled(bool enabled);
-    eng::Node* layout = nullptr;
     eng::Node* yesBtn = nullptr;
     eng::Node* noBtn = nullptr;
     bool answered = false;

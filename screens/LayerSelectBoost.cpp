@@ -43,13 +43,6 @@ bool LayerSelectBoost::have() {
     return inScene(kPlace.name);
 }
 
-namespace {
-// "%d" of the count owned, or the empty text below 1.
-std::string ownedText(int owned) {
-    return owned < 1 ? std::string() : intToStr(owned);
-}
-}  // namespace
-
 void LayerSelectBoost::loadData(DataBoots* current) {
     MyData::getInstance()->loadDataBoots();
     eng::RefPtr<eng::ui::Widget> model = LoadoutKit::takeTemplate(boostList);
@@ -69,7 +62,7 @@ void LayerSelectBoost::loadData(DataBoots* current) {
         LoadoutKit::setVisible(row, "check", item == current);
         OverlayKit::setText(row, "name", item->name);
         OverlayKit::setText(row, "price", intToStr(item->price));
-        OverlayKit::setText(row, "numberTxt", ownedText(SaveLoadData::loadItem(item->key, 0)));
+        OverlayKit::setText(row, "numberTxt", LoadoutKit::ownedText(SaveLoadData::loadItem(item->key, 0)));
         OverlayKit::setText(row, "note", item->note);
         LoadoutKit::addPickerRow(boostList, row, index, item, this, &LayerSelectBoost::buyCallBack,
                                  &LayerSelectBoost::selectCallBack);
@@ -85,7 +78,7 @@ void LayerSelectBoost::buyCallBack(eng::Ref* sender, eng::ui::TouchEventType typ
     const int owned = SaveLoadData::loadItem(item->key, 0);
     SaveLoadData::saveItem(item->key, item->number + (owned < 0 ? -owned : 0));
     OverlayKit::setText(dynamic_cast<eng::Node*>(sender)->getParent(), "numberTxt",
-                        ownedText(SaveLoadData::loadItem(item->key, 0)));
+                        LoadoutKit::ownedText(SaveLoadData::loadItem(item->key, 0)));
     LoadoutKit::purchased();
 }
 

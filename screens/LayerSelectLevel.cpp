@@ -81,10 +81,16 @@ void playSound(const char* file) {
     Sound::getInstance()->PlaySoundEffect(file, false);
 }
 
-// Closes the named overlay of the running scene when it is there; false otherwise.
-template <class Overlay>
-bool closeOverlay(const char* name) {
-    auto* overlay = dynamic_cast<Overlay*>(OverlayKit::sceneChild(name));
+// The overlay of the running scene, found under its name, or none.
+template <class T>
+T* openOverlay() {
+    return T::template fromScene<T>(T::kPlace.name);
+}
+
+// Closes the overlay of the running scene when it is there; false otherwise.
+template <class T>
+bool closeOverlay() {
+    T* overlay = openOverlay<T>();
     if (!overlay) return false;
     overlay->removeThis();
     return true;
@@ -93,15 +99,15 @@ bool closeOverlay(const char* name) {
 // Pop-ups that open over the briefing or the shop: they come first, so that the back key closes what is on
 // top rather than the screen beneath it, each as its own close button does.
 bool closeTopPopup() {
-    if (auto* offer = dynamic_cast<LayerNotEnoughCoin*>(OverlayKit::sceneChild("LayerNotEnoughCoin"))) {
+    if (auto* offer = openOverlay<LayerNotEnoughCoin>()) {
         offer->closeBtnCallBack(nullptr, eng::ui::TouchEventType::ENDED);
         return true;
     }
-    if (auto* bullets = dynamic_cast<LayerBuyBullet*>(OverlayKit::sceneChild("LayerBuyBullet"))) {
+    if (auto* bullets = openOverlay<LayerBuyBullet>()) {
         bullets->closeBtnCallBack(nullptr, eng::ui::TouchEventType::ENDED);
         return true;
     }
-    return closeOverlay<LayerSelectWeapon>("LayerSelectWeapon");
+    return closeOverlay<LayerSelectWeapon>();
 }
 
 }  // namespace
@@ -250,7 +256,11 @@ void LayerSelectLevel::replaceScene() {
 }
 
 bool LayerSelectLevel::have() {
-    return OverlayKit::sceneChild("LayerSelectLevel") != nullptr;
+    return current() != nullptr;
+}
+
+LayerSelectLevel* LayerSelectLevel::current() {
+    return dynamic_cast<LayerSelectLevel*>(OverlayKit::sceneChild("LayerSelectLevel"));
 }
 
 void LayerSelectLevel::setCoinText(int coins) {
@@ -524,21 +534,21 @@ void LayerSelectLevel::onKeyReleased(eng::EventKeyboard::KeyCode, eng::Event*) {
 }
 
 void LayerSelectLevel::closeTopOverlay() {
-    if (eng::Node* question = OverlayKit::sceneChild("LayerQuestion")) {
+    if (LayerQuestion* question = openOverlay<LayerQuestion>()) {
         question->removeFromParentAndCleanup(true);
-        if (eng::Node* setting = OverlayKit::sceneChild("LayerSetting")) setting->setVisible(true);
+        if (LayerSetting* setting = openOverlay<LayerSetting>()) setting->setVisible(true);
         return;
     }
     if (closeTopPopup()) return;
-    if (closeOverlay<LayerSpin>("LayerSpin")) return;
-    if (closeOverlay<LayerStatictis>("LayerStatictis")) return;
-    if (closeOverlay<LayerAchievement>("LayerAchievement")) return;
-    if (closeOverlay<LayerShop>("LayerShop")) return;
-    if (closeOverlay<LayerGift>("LayerGift")) return;
-    if (closeOverlay<LayerSetting>("LayerSetting")) return;
-    if (closeOverlay<LayerCredit>("LayerCredit")) return;
-    if (closeOverlay<LayerSelectBoost>("LayerSelectBoost")) return;
-    if (closeOverlay<LayerMissionInfo>("LayerMissionInfo")) return;
+    if (closeOverlay<LayerSpin>()) return;
+    if (closeOverlay<LayerStatictis>()) return;
+    if (closeOverlay<LayerAchievement>()) return;
+    if (closeOverlay<LayerShop>()) return;
+    if (closeOverlay<LayerGift>()) return;
+    if (closeOverlay<LayerSetting>()) return;
+    if (closeOverlay<LayerCredit>()) return;
+    if (closeOverlay<LayerSelectBoost>()) return;
+    if (closeOverlay<LayerMissionInfo>()) return;
     if (LayerMenu* menu = LayerMenu::create()) menu->replaceScene();
 }
 

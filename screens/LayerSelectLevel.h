@@ -42,6 +42,8 @@ public:
     void replaceScene();
     // True when the running scene has a child "LayerSelectLevel".
     static bool have();
+    // The running scene's level map, or none.
+    static LayerSelectLevel* current();
 
     // Builds and shows `currentCity`: 0 at once, 1 sliding in from the right, 2 from the left.
     void loadMap(int mode);

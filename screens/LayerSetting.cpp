@@ -7,7 +7,6 @@
 #include "core/SaveLoadData.h"
 #include "core/Sound.h"
 #include "engine/scene/Creation.h"
-#include "engine/ui/Button.h"
 #include "screens/HubOverlay.h"
 #include "screens/LayerQuestion.h"
 
@@ -19,16 +18,11 @@ bool LayerSetting::init() {
     if (!Layer::init()) return false;
     eng::Node* board = showBoard("cos/layer_setting.csb");
     if (!board) return true;
-    eng::ui::Button* sound = HubOverlay::bind(
-        board, "soundBtn", [this](eng::Ref* s, eng::ui::TouchEventType t) { soundBtnCallBack(s, t); });
-    eng::ui::Button* music = HubOverlay::bind(
-        board, "musicBtn", [this](eng::Ref* s, eng::ui::TouchEventType t) { musicBtnCallBack(s, t); });
-    HubOverlay::bind(board, "closeBtn",
-                     [this](eng::Ref* s, eng::ui::TouchEventType t) { closeBtnCallBack(s, t); });
-    HubOverlay::bind(board, "resetBtn",
-                     [this](eng::Ref* s, eng::ui::TouchEventType t) { resetBtnCallBack(s, t); });
-    HubOverlay::bind(board, "leaderBoardBtn",
-                     [this](eng::Ref* s, eng::ui::TouchEventType t) { leaderBoardBtnCallBack(s, t); });
+    eng::Node* sound = OverlayKit::attach(board, "soundBtn", this, &LayerSetting::soundBtnCallBack);
+    eng::Node* music = OverlayKit::attach(board, "musicBtn", this, &LayerSetting::musicBtnCallBack);
+    OverlayKit::attach(board, "closeBtn", this, &LayerSetting::closeBtnCallBack);
+    OverlayKit::attach(board, "resetBtn", this, &LayerSetting::resetBtnCallBack);
+    OverlayKit::attach(board, "leaderBoardBtn", this, &LayerSetting::leaderBoardBtnCallBack);
     soundMark = sound ? sound->getChildByName("x") : nullptr;
     musicMark = music ? music->getChildByName("x") : nullptr;
     showMarks();

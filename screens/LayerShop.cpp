@@ -42,16 +42,10 @@ LayerShop::~LayerShop() {
 
 bool LayerShop::init() {
     if (!Layer::init()) return false;
-    eng::Node* root = eng::DesignerLoader::createNode(kShopFile);
-    if (!root) return true;
-    root->setPosition(VisibleRect::center());
-    addChild(root, 1);
-    board = root->getChildByName("Board");
+    eng::Node* root = showLayout(eng::DesignerLoader::createNode(kShopFile));
+    board = root ? root->getChildByName("Board") : nullptr;
     if (!board) return true;
-    if (auto* close = dynamic_cast<eng::ui::Button*>(board->getChildByName("closeBtn"))) {
-        close->addTouchEventListener(
-            [this](eng::Ref* s, eng::ui::TouchEventType t) { closeBtnCallBack(s, t); });
-    }
+    OverlayKit::attach(board, "closeBtn", this, &LayerShop::closeBtnCallBack);
     avatarNode = getNodeByPath(board, "leftBoard/avatar");
     dataNode = getNodeByPath(board, "rightBoard/data");
     eng::Node* top = board->getChildByName("topBoard");
@@ -61,12 +55,8 @@ bool LayerShop::init() {
                                                     {"coinBtn", &LayerShop::coinDataBtnCallBack},
                                                     {"bootsBtn", &LayerShop::bootsDataBtnCallBack}};
     for (const auto& tab : tabs) {
-        auto* button = top ? dynamic_cast<eng::ui::Button*>(top->getChildByName(tab.first)) : nullptr;
-        if (!button) continue;
-        Handler handler = tab.second;
-        button->addTouchEventListener(
-            [this, handler](eng::Ref* s, eng::ui::TouchEventType t) { (this->*handler)(s, t); });
-        tabButtons.pushBack(button);
+        if (eng::ui::Widget* button = OverlayKit::attach(top, tab.first, this, tab.second))
+            tabButtons.pushBack(button);
     }
 
     const float ratio = Kit::getRatio();

@@ -30,11 +30,6 @@ void setImage(eng::Node* row, const char* name, const std::string& frame) {
         image->loadTexture(frame, eng::ui::TextureResType::PLIST);
 }
 
-// "%d" of a count of at least 1, else empty.
-std::string countText(int count) {
-    return count >= 1 ? OverlayKit::number(count) : std::string();
-}
-
 }  // namespace
 
 // ---- boots ----
@@ -54,7 +49,7 @@ void LayerShop::buildBootsPanel() {
         LoadoutKit::setText(row, "note", record->note);
         const int owned = record->key == kBullet ? SaveLoadData::loadNumberBullet(0)
                                                  : SaveLoadData::loadItem(record->key, 0);
-        LoadoutKit::setText(row, "numberTxt", countText(owned));
+        LoadoutKit::setText(row, "numberTxt", LoadoutKit::ownedText(owned));
         bindRowButton(row, "buyBtn", record, &LayerShop::bootsBtnCallBack);
     }
 }

@@ -138,10 +138,6 @@ void showStatPrice(eng::Node* row, const DataCharacterUpgrade* record, int level
     }
 }
 
-void success() {
-    LoadoutKit::purchased();
-}
-
 }  // namespace
 
 // ---- weapons ----
@@ -200,7 +196,7 @@ void LayerShop::upgradeWeaponBtnCallBack(eng::Ref* sender, eng::ui::TouchEventTy
         if (!LoadoutKit::pay(true, record->moneyBuy, moneyLabel)) return;
         SaveLoadData::saveCanBuyWeapon(key, true);
         showWeaponBuy(row, record);
-        success();
+        LoadoutKit::purchased();
         return;
     }
     if (!SaveLoadData::isBuyWeapon(key, false)) {
@@ -219,7 +215,7 @@ void LayerShop::upgradeWeaponBtnCallBack(eng::Ref* sender, eng::ui::TouchEventTy
             SaveLoadData::saveNumberBullet(
                 static_cast<int>(SaveLoadData::loadNumberBullet(0) + base->number_bullet));
         }
-        success();
+        LoadoutKit::purchased();
         return;
     }
     const int steps = static_cast<int>(record->coinUpgrade.size());
@@ -237,7 +233,7 @@ void LayerShop::upgradeWeaponBtnCallBack(eng::Ref* sender, eng::ui::TouchEventTy
         showWeaponMax(row);
         button->setEnabled(false);
     }
-    success();
+    LoadoutKit::purchased();
 }
 
 void LayerShop::weaponSelectBtnCallBack(eng::Ref* sender, eng::ui::TouchEventType type) {
@@ -322,5 +318,5 @@ void LayerShop::upgradeCharacterBtnCallBack(eng::Ref* sender, eng::ui::TouchEven
     const StatLook look = statLook(record->key, MyData::getInstance()->getDataPlayerDefault("player1"));
     showStatPrice(row, record, level + 1, steps);
     showStatValues(row, record, look, level + 1, steps);
-    success();
+    LoadoutKit::purchased();
 }

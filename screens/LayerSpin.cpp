@@ -72,8 +72,8 @@ bool LayerSpin::init() {
     eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet);
     eng::Node* root = eng::DesignerLoader::createNode(kSpinFile);
     if (!root) return true;
-    root->setPosition(VisibleRect::center());
-    addChild(root, 1, kNodeTag);
+    root->setTag(kNodeTag);
+    showLayout(root);
     if (Kit::getRatio() == 1.333f) root->setScale(0.9f);
     timeline = eng::DesignerLoader::createTimeline(kSpinFile);
     if (timeline) {
@@ -83,16 +83,10 @@ bool LayerSpin::init() {
     }
     eng::Node* control = getNodeByPath(root, "Board/control");
     if (!control) return true;
-    closeButton = dynamic_cast<eng::ui::Button*>(control->getChildByName("closeBtn"));
-    spinButton = dynamic_cast<eng::ui::Button*>(control->getChildByName("btn_spin"));
-    if (closeButton) {
-        closeButton->addTouchEventListener(
-            [this](eng::Ref* s, eng::ui::TouchEventType t) { backCallback(s, t); });
-    }
-    if (spinButton) {
-        spinButton->addTouchEventListener(
-            [this](eng::Ref* s, eng::ui::TouchEventType t) { spinCallback(s, t); });
-    }
+    closeButton = dynamic_cast<eng::ui::Button*>(
+        OverlayKit::attach(control, "closeBtn", this, &LayerSpin::backCallback));
+    spinButton = dynamic_cast<eng::ui::Button*>(
+        OverlayKit::attach(control, "btn_spin", this, &LayerSpin::spinCallback));
 
     RKSlotMachine* machine = RKSlotMachine::getInstance();
     machine->setSlotSize(eng::Size(150, 360));

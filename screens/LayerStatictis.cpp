@@ -8,7 +8,6 @@
 #include "core/TextConvert.h"
 #include "engine/designer/DesignerLoader.h"
 #include "engine/scene/Creation.h"
-#include "engine/ui/Button.h"
 #include "screens/HubOverlay.h"
 
 LayerStatictis* LayerStatictis::create() {
@@ -20,16 +19,11 @@ bool LayerStatictis::init() {
     eng::Node* layout = showLayout(eng::DesignerLoader::createNode("cos/layer_statictis.csb"));
     eng::Node* board = layout ? layout->getChildByName("Board") : nullptr;
     if (!board) return true;
-    HubOverlay::bind(board, "backBtn",
-                     [this](eng::Ref* s, eng::ui::TouchEventType t) { closeBtnCallBack(s, t); });
-    if (eng::ui::Button* leaderboard = HubOverlay::bind(
-            board, "lbBtn", [this](eng::Ref* s, eng::ui::TouchEventType t) { lbBtnCallBack(s, t); })) {
+    OverlayKit::attach(board, "backBtn", this, &LayerStatictis::closeBtnCallBack);
+    if (eng::Node* leaderboard = OverlayKit::attach(board, "lbBtn", this, &LayerStatictis::lbBtnCallBack))
         leaderboard->setPositionX(board->getContentSize().width / 2);
-    }
-    if (eng::ui::Button* goals = HubOverlay::bind(
-            board, "achieBtn", [this](eng::Ref* s, eng::ui::TouchEventType t) { achieBtnCallBack(s, t); })) {
+    if (eng::Node* goals = OverlayKit::attach(board, "achieBtn", this, &LayerStatictis::achieBtnCallBack))
         goals->setVisible(false);
-    }
     OverlayKit::setText(board, "lb_money", intToStr(SaveLoadData::loadTotalMoney(0)));
     OverlayKit::setText(board, "lb_coin", intToStr(SaveLoadData::loadTotalCoin(0)));
     OverlayKit::setText(board, "lb_mission", intToStr(SaveLoadData::loadTotalLevelComplete(0)));

@@ -1,6 +1,7 @@
 // Small shared steps of the briefing and its pop-ups.
 #include "screens/LoadoutKit.h"
 
+#include "battle/LayerGamePlay.h"
 #include "core/DataBoots.h"
 #include "core/Kit.h"
 #include "core/OverlayKit.h"
@@ -18,20 +19,18 @@
 #include "screens/LayerSelectLevel.h"
 
 LayerMissionInfo* LoadoutKit::findBriefing() {
-    if (auto* briefing = dynamic_cast<LayerMissionInfo*>(OverlayKit::sceneChild("LayerMissionInfo")))
-        return briefing;
-    eng::Node* battle = OverlayKit::sceneChild("LayerGamePlay");
-    return battle ? dynamic_cast<LayerMissionInfo*>(battle->getChildByName("LayerMissionInfo")) : nullptr;
+    const char* name = LayerMissionInfo::kPlace.name;
+    if (auto* briefing = LayerMissionInfo::fromScene<LayerMissionInfo>(name)) return briefing;
+    eng::Node* battle = LayerGamePlay::current();
+    return battle ? dynamic_cast<LayerMissionInfo*>(battle->getChildByName(name)) : nullptr;
 }
 
 void LoadoutKit::mapCoins(int coins) {
-    if (auto* map = dynamic_cast<LayerSelectLevel*>(OverlayKit::sceneChild("LayerSelectLevel")))
-        map->setCoinText(coins);
+    if (LayerSelectLevel* map = LayerSelectLevel::current()) map->setCoinText(coins);
 }
 
 void LoadoutKit::mapMoney(int money) {
-    if (auto* map = dynamic_cast<LayerSelectLevel*>(OverlayKit::sceneChild("LayerSelectLevel")))
-        map->setMoneyText(money);
+    if (LayerSelectLevel* map = LayerSelectLevel::current()) map->setMoneyText(money);
 }
 
 namespace {
@@ -108,6 +107,10 @@ bool LoadoutKit::pay(bool inMoney, int price, eng::ui::Text* label) {
 
 void LoadoutKit::purchased() {
     Sound::getInstance()->PlaySoundEffect("sfx/buy_success_2.mp3");
+}
+
+std::string LoadoutKit::ownedText(int count) {
+    return count < 1 ? std::string() : intToStr(count);
 }
 
 float LoadoutKit::barShift() {

@@ -51,6 +51,8 @@ public:
     static bool pay(bool inMoney, int price, eng::ui::Text* label);
     // "sfx/buy_success_2.mp3".
     static void purchased();
+    // A count owned as a row shows it: "%d" from 1 up, the empty text below.
+    static std::string ownedText(int count);
     // The pickers' frame: the list as wide as the screen less 40 at its left edge plus 20 (except on 4:3
     // screens), the close button at the right edge less 85, the coin and money bars showing the balances
     // and shifted left by the ratio's amount. Returns the two balance labels through the out-parameters,
