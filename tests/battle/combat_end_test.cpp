@@ -68,9 +68,7 @@ TEST_F(CombatEndTest, WinIsDecidedOnceAndOpensAfterItsDelay) {
     EXPECT_LE(opened, 31);
     EXPECT_EQ(zombie->node->getPositionX(), x) << "a decided battle freezes the zombies";
     frames(120);
-    int wins = 0;
-    for (eng::Node* child : runningScene()->getChildren()) wins += child->getName() == "LayerWinGame";
-    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(countNamed(runningScene(), "LayerWinGame"), 1);
 }
 
 // Level 4 asks for six kills: the arrow comes with the sixth, points right along the street, and the hero

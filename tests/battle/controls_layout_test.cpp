@@ -16,6 +16,8 @@ using testsupport::CombatFixture;
 
 class ControlsLayoutTest : public CombatFixture {
 protected:
+    static constexpr const char* kControls = "control_node.csb";
+
     // Boots with owned boost counts, then starts level 4 with the chosen boost slots.
     void startWithBoosts(const std::string& slots, int health, int invisible) {
         Loadout loadout;
@@ -108,8 +110,10 @@ TEST_F(ControlsLayoutTest, WideScreensKeepTheLayoutAndOthersPlaceByTheEdges) {
             EXPECT_FLOAT_EQ(controls()->getItemTemplate()->getPositionX(), right - 160);
         } else {
             EXPECT_EQ(Kit::getRatio(), 1.777f);
-            EXPECT_FLOAT_EQ(controls()->getLeftMove()->getPositionX(), -620);
-            EXPECT_FLOAT_EQ(controls()->getFireButton()->getPositionX(), 520);
+            EXPECT_FLOAT_EQ(controls()->getLeftMove()->getPositionX(), designedX(kControls, "leftMove"));
+            EXPECT_FLOAT_EQ(controls()->getRightMove()->getPositionX(), designedX(kControls, "rightMove"));
+            EXPECT_FLOAT_EQ(controls()->getFireButton()->getPositionX(), designedX(kControls, "fireBtn"));
+            EXPECT_FLOAT_EQ(controls()->getBeatButton()->getPositionX(), designedX(kControls, "beatBtn"));
         }
     });
 }

@@ -226,9 +226,7 @@ TEST_F(StageOverlayTest, PauseButtonAndTheBackKey) {
     // The pause screen takes the touches: the button beneath neither clicks nor opens a second one.
     int before = clicks();
     tapPauseButton();
-    int pauses = 0;
-    for (eng::Node* child : runningScene()->getChildren()) pauses += child->getName() == "LayerPause";
-    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(countNamed(runningScene(), "LayerPause"), 1);
     EXPECT_EQ(clicks(), before);
     Pace held = pace();
     driver.step(30);

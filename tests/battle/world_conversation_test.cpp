@@ -79,9 +79,8 @@ TEST_F(ConversationTest, InABattleTheFirstQualifyingRecordShowsAndATapGoesOnAfte
     EXPECT_FALSE(box->isVisible());  // until the frame's visibility step
     box->visiableNode();
     EXPECT_TRUE(box->isVisible());
-    auto* plain = dynamic_cast<eng::ui::Text*>(box->plainText);
-    EXPECT_EQ(plain->getString(), "words");
-    EXPECT_TRUE(plain->isVisible());
+    EXPECT_EQ(textOfNode(box->plainText, "plainText"), "words");
+    EXPECT_TRUE(box->plainText->isVisible());
     EXPECT_FALSE(box->avatarHolder->isVisible());
     // A tap considers only what follows k3: the box closes and the zombies walk again.
     Enemy* z = keep(Enemy::create());
@@ -266,7 +265,7 @@ TEST_F(ConversationTest, AnAvatarRecordShowsItsAvatarAndGivesItBackAfterwards) {
     ASSERT_TRUE(box->avatarHolder->isVisible());
     eng::Node* avatar = box->avatarHolder->getChildByName("cos/avatar_jack.csb");
     ASSERT_NE(avatar, nullptr);
-    EXPECT_EQ(dynamic_cast<eng::ui::Text*>(box->avatarText)->getString(), "hello");
+    EXPECT_EQ(textOfNode(box->avatarText, "avatarText"), "hello");
     box->nextConversation();
     box->loadInfo();
     EXPECT_FALSE(box->avatarHolder->isVisible());

@@ -6,7 +6,6 @@
 #include "battle/HouseMission.h"
 #include "battle/Level.h"
 #include "core/SaveLoadData.h"
-#include "engine/ui/Text.h"
 #include "world_fixture.h"
 
 namespace worldtest {
@@ -55,9 +54,7 @@ TEST_F(HouseTest, ACoinHouseRevealsItsItemAfterHalfASecondOnce) {
     EXPECT_EQ(collected(), before + 1);
     eng::Node* shown = icon(h);
     ASSERT_NE(shown, nullptr);
-    auto* value = dynamic_cast<eng::ui::Text*>(shown->getChildByName("valueText"));
-    ASSERT_NE(value, nullptr);
-    EXPECT_EQ(value->getString(), "50");
+    EXPECT_EQ(textAt(shown, "valueText"), "50");
     // The icon goes at the end of its clip.
     frames(eng::TestDriver::framesFor(readClip(timelineOf(shown), "show").duration()) + 2);
     EXPECT_EQ(icon(h), nullptr);
@@ -141,7 +138,7 @@ TEST_F(HouseTest, APeopleIconShowsItsSeconds) {
     stay(h, 31);
     eng::Node* shown = icon(h);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(dynamic_cast<eng::ui::Text*>(shown->getChildByName("valueText"))->getString(), "30");
+    EXPECT_EQ(textAt(shown, "valueText"), "30");
 }
 
 TEST_F(HouseTest, AHouseWithoutAnodeHasTheFarAwayBox) {

@@ -202,9 +202,7 @@ TEST_F(HubOverlaysTest, TheGiftGridPlacesOwnedGiftsByKey) {
         const eng::Size size = cell->getContentSize();
         EXPECT_FLOAT_EQ(cell->getPositionX(), s * column - 0.75f * size.width);
         EXPECT_FLOAT_EQ(cell->getPositionY(), height + 0.75f * size.height - s * row);
-        auto* value = dynamic_cast<eng::ui::Text*>(cell->getChildByName("lbValue"));
-        ASSERT_NE(value, nullptr);
-        EXPECT_EQ(value->getString(), std::to_string(i + 1));
+        EXPECT_EQ(textAt(cell, "lbValue"), std::to_string(i + 1));
     }
     auto* first = dynamic_cast<eng::ui::ImageView*>(cells.at(0)->getChildByName("image"));
     ASSERT_NE(first, nullptr);

@@ -1,6 +1,8 @@
-// The briefing and the pickers laid out by screen ratio: the pickers' list across the screen less 40 (not
-// on 4:3 screens), their close button 85 from the right edge and their balance bars shifted at 1.5, 1.6 and
-// 1.666; the briefing scaled to 0.9 on 4:3 screens; every button inside the visible screen.
+// The briefing and the pickers laid out by screen ratio: the pickers' list across the screen less 40 from 20
+// past the left edge (4:3 screens keep the designed list), their close button 85 from the right edge and
+// their balance bars moved left by half the width the screen lacks of 1280 at 1.666 and by that less 5 at 1.5
+// and 1.6; the briefing scaled to 0.9 on 4:3 screens; nothing of either outside the visible screen (the
+// layout check).
 #include <gtest/gtest.h>
 
 #include "core/VisibleRect.h"
@@ -11,31 +13,17 @@
 
 namespace {
 
-class LoadoutLayoutTest : public loadouttest::LoadoutFixture {
-protected:
-    // Whether the node's box, in world space, lies inside the visible screen.
-    static bool onScreen(eng::Node* node) {
-        if (!node || !node->getParent()) return false;
-        const eng::Rect box = node->getBoundingBox();
-        const eng::Vec2 low = node->getParent()->convertToWorldSpace(box.origin);
-        const eng::Vec2 high =
-            node->getParent()->convertToWorldSpace(eng::Vec2(box.getMaxX(), box.getMaxY()));
-        const eng::Rect screen = VisibleRect::getVisibleRect();
-        return low.x >= screen.getMinX() && low.y >= screen.getMinY() && high.x <= screen.getMaxX() &&
-               high.y <= screen.getMaxY();
-    }
-};
+class LoadoutLayoutTest : public loadouttest::LoadoutFixture {};
 
 TEST_F(LoadoutLayoutTest, PickersAndBriefingFollowTheScreenRatio) {
     struct Case {
         float width, height;
-        float listWidth, listX, barX, briefingScale;
+        bool fourThree;
+        float barLess;  // the bars move by the spare half width less this; -1: they stay
     };
-    // The designed list is 560 wide at -280; the coin bar at -460.
     const Case cases[] = {
-        {1280, 720, 1240, -620, -460, 1},   {960, 640, 1240, -620, -455, 1},
-        {1280, 800, 1240, -620, -455, 1},   {800, 480, 1240, -620, -460, 1},
-        {1024, 768, 560, -280, -460, 0.9f},
+        {1280, 720, false, -1}, {960, 640, false, 5},  {1280, 800, false, 5},
+        {800, 480, false, 0},   {1024, 768, true, -1},
     };
     forEachScreenSize(cases, [&](const Case& c) {
         bootWith([] { SaveLoadData::saveTotalLevelComplete(2); }, c.width, c.height);
@@ -45,9 +33,8 @@ TEST_F(LoadoutLayoutTest, PickersAndBriefingFollowTheScreenRatio) {
         briefing->addToCurrentScene();
         eng::Node* root = briefing->getChildByName("layer_mission_info");
         ASSERT_NE(root, nullptr);
-        EXPECT_FLOAT_EQ(root->getScale(), c.briefingScale);
-        for (const char* name : {"closeBtn", "goBtn", "missionBoard", "bulletBoard"})
-            EXPECT_TRUE(onScreen(findBelow(root, name))) << name;
+        EXPECT_FLOAT_EQ(root->getScale(), c.fourThree ? 0.9f : 1.0f);
+        EXPECT_EQ(layoutFaults(layoutcheck::FaultKind::OffScreen, "LayerMissionInfo"), "");
 
         LayerSelectWeapon* weapons = LayerSelectWeapon::create();
         weapons->addToCurrentScene();
@@ -55,17 +42,27 @@ TEST_F(LoadoutLayoutTest, PickersAndBriefingFollowTheScreenRatio) {
         LayerSelectBoost* boosts = LayerSelectBoost::create();
         boosts->addToCurrentScene();
         boosts->loadData(nullptr);
-        for (eng::Node* picker : {static_cast<eng::Node*>(weapons), static_cast<eng::Node*>(boosts)}) {
+        const std::pair<eng::Node*, const char*> pickers[] = {{weapons, "layer_select_weapon.csb"},
+                                                              {boosts, "layer_select_boost.csb"}};
+        for (const auto& [picker, file] : pickers) {
             SCOPED_TRACE(picker->getName());
             eng::Node* list = findBelow(picker, "list");
             ASSERT_NE(list, nullptr);
-            EXPECT_FLOAT_EQ(list->getContentSize().width, c.listWidth);
-            EXPECT_FLOAT_EQ(list->getPositionX(), c.listX);
-            EXPECT_FLOAT_EQ(findBelow(picker, "closeBtn")->getPositionX(), 555.0f);
-            EXPECT_FLOAT_EQ(findBelow(picker, "bar_coin")->getPositionX(), c.barX);
-            EXPECT_FLOAT_EQ(findBelow(picker, "bar_dollar")->getPositionX(), c.barX + 200);
-            for (const char* name : {"closeBtn", "coinLb", "moneyLb"})
-                EXPECT_TRUE(onScreen(findBelow(picker, name))) << name;
+            eng::RefPtr<eng::Node> design = designed(file);
+            eng::Node* designedList = findBelow(design.get(), "list");
+            ASSERT_NE(designedList, nullptr);
+            eng::Node* board = list->getParent();
+            const float left = board->convertToNodeSpace(VisibleRect::left()).x;
+            const float right = board->convertToNodeSpace(VisibleRect::right()).x;
+            EXPECT_FLOAT_EQ(list->getContentSize().width, c.fourThree ? designedList->getContentSize().width
+                                                                      : VisibleRect::getVisibleWidth() - 40);
+            EXPECT_FLOAT_EQ(list->getPositionX(), c.fourThree ? designedList->getPositionX() : left + 20);
+            EXPECT_FLOAT_EQ(findBelow(picker, "closeBtn")->getPositionX(), right - 85);
+            const float shift =
+                c.barLess < 0 ? 0 : (1280 - VisibleRect::getVisibleWidth()) * 0.5f - c.barLess;
+            for (const char* bar : {"bar_coin", "bar_dollar"})
+                EXPECT_FLOAT_EQ(findBelow(picker, bar)->getPositionX(), designedX(file, bar) - shift) << bar;
+            EXPECT_EQ(layoutFaults(layoutcheck::FaultKind::OffScreen, picker->getName()), "");
         }
     });
 }

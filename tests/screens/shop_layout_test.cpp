@@ -1,7 +1,7 @@
 // The shop's and the spin screen's pictures by screen size: the boards hung from the visible edges, the
-// balance bars and tab buttons moved by the ratio's amounts, the lists as wide as the screen less the
-// ratio's margin, every label and button of every tab inside the screen, and the spin screen's reels drawn
-// inside it with their white window showing between two symbols.
+// balance bars and tab buttons moved from their designed places by the ratio's amounts, the lists as wide as
+// the screen less the ratio's margin, nothing of any tab outside the screen (the layout check), and the spin
+// screen's reels drawn inside it with their white window showing between two symbols.
 #include <gtest/gtest.h>
 
 #include "battle/Player.h"
@@ -15,19 +15,12 @@ namespace {
 
 class ShopLayoutTest : public spintest::SpinFixture {
 protected:
-    // Whether the node's box, in world space, lies inside the visible screen.
-    static ::testing::AssertionResult onScreen(eng::Node* node) {
-        if (!node || !node->getParent()) return ::testing::AssertionFailure() << "missing";
-        const eng::Rect box = node->getBoundingBox();
-        const eng::Vec2 low = node->getParent()->convertToWorldSpace(box.origin);
-        const eng::Vec2 high =
-            node->getParent()->convertToWorldSpace(eng::Vec2(box.getMaxX(), box.getMaxY()));
-        const eng::Rect screen = VisibleRect::getVisibleRect();
-        if (std::min(low.x, high.x) >= screen.getMinX() && std::min(low.y, high.y) >= screen.getMinY() &&
-            std::max(low.x, high.x) <= screen.getMaxX() && std::max(low.y, high.y) <= screen.getMaxY())
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << node->getName() << " from (" << low.x << ", " << low.y
-                                             << ") to (" << high.x << ", " << high.y << ")";
+    static constexpr const char* kShop = "layer_shop.csb";
+    static constexpr const char* kCharacter = "shop_character_upgrade.csb";
+
+    // The layout check's faults of the overlay's nodes outside the visible screen; "" when there are none.
+    static std::string offScreen(const char* overlay) {
+        return layoutFaults(layoutcheck::FaultKind::OffScreen, overlay);
     }
 
     struct Size {
@@ -45,11 +38,8 @@ TEST_F(ShopLayoutTest, EveryTabReadsInsideTheScreen) {
         LayerShop* shop = openShop();
         ASSERT_NE(shop, nullptr);
         eng::Node* top = findBelow(shop, "topBoard");
-        EXPECT_FLOAT_EQ(findBelow(top, "bar_coin")->getPositionX(), 760 - size.shift);
-        EXPECT_FLOAT_EQ(findBelow(top, "bar_dollar")->getPositionX(), 940 - size.shift);
-        for (const char* name :
-             {"weaponBtn", "characterBtn", "coinBtn", "bootsBtn", "coinLb", "moneyLb", "closeBtn"})
-            EXPECT_TRUE(onScreen(findBelow(shop, name)));
+        for (const char* bar : {"bar_coin", "bar_dollar"})
+            EXPECT_FLOAT_EQ(findBelow(top, bar)->getPositionX(), designedX(kShop, bar) - size.shift) << bar;
         for (const char* tab : {"coinBtn", "weaponBtn", "characterBtn", "bootsBtn"}) {
             SCOPED_TRACE(tab);
             ASSERT_TRUE(driver.tap(std::string("LayerShop/layer_shop/Board/topBoard/") + tab));
@@ -60,9 +50,6 @@ TEST_F(ShopLayoutTest, EveryTabReadsInsideTheScreen) {
             ASSERT_NE(panel, nullptr);
             if (eng::ui::ListView* list = listOf(panel)) {
                 EXPECT_FLOAT_EQ(list->getContentSize().width, VisibleRect::getVisibleWidth() - size.margin);
-                EXPECT_TRUE(onScreen(list));
-                eng::Node* row = list->getItem(0);
-                for (const char* name : {"name", "buyBtn"}) EXPECT_TRUE(onScreen(findBelow(row, name)));
             } else {
                 // On a 3:2 screen the character panel's free-coin holder and its backing are hidden.
                 const bool wide = size.width != 960;
@@ -71,18 +58,15 @@ TEST_F(ShopLayoutTest, EveryTabReadsInsideTheScreen) {
                     ASSERT_NE(node, nullptr);
                     EXPECT_EQ(node->isVisible(), wide) << name;
                 }
-                for (eng::Node* row : panel->getChildByName("panel")->getChildren()) {
-                    if (eng::Node* button = row->getChildByName("upgradeBtn")) {
-                        EXPECT_TRUE(onScreen(button));
-                        EXPECT_TRUE(onScreen(row->getChildByName("nameText")));
-                    }
-                }
             }
+            // The avatar area holds the free-coin button on the coin and boots tabs, else the hero.
             if (std::string(tab) == "coinBtn" || std::string(tab) == "bootsBtn") {
-                EXPECT_TRUE(onScreen(findBelow(shop->avatarNode, "freeBtn")));
+                EXPECT_NE(findBelow(shop->avatarNode, "freeBtn"), nullptr);
             } else {
-                EXPECT_TRUE(onScreen(findBelow(shop->player->node, "body")));
+                ASSERT_NE(shop->player, nullptr);
+                EXPECT_NE(findBelow(shop->player->node, "body"), nullptr);
             }
+            EXPECT_EQ(offScreen("LayerShop"), "");
         }
     });
 }
@@ -107,33 +91,38 @@ TEST_F(ShopLayoutTest, EachRatioPlacesTheBoardsTabsBarsAndCharacterPanel) {
         LayerShop* shop = openShop();
         ASSERT_NE(shop, nullptr);
         const float shift = c.extra < 0 ? 0 : (1280 - VisibleRect::getVisibleWidth()) * 0.5f + c.extra;
-        EXPECT_FLOAT_EQ(findBelow(shop, "bar_coin")->getPositionX(), 760 - shift);
-        EXPECT_FLOAT_EQ(findBelow(shop, "bar_dollar")->getPositionX(), 940 - shift);
-        // The boards hang from the visible edges except on 4:3 screens; 3:2 screens move the tab buttons
-        // and 3:2 and 16:10 screens the side boards a little further.
+        for (const char* bar : {"bar_coin", "bar_dollar"})
+            EXPECT_FLOAT_EQ(findBelow(shop, bar)->getPositionX(), designedX(kShop, bar) - shift) << bar;
+        // The boards hang from the visible edges except on 4:3 screens, where they keep their designed
+        // places; 3:2 screens move the tab buttons and 3:2 and 16:10 screens the side boards a little
+        // further.
         eng::Node* board = findBelow(shop, "Board");
         const bool aligned = c.ratio != 1.333f;
-        const float left = aligned ? board->convertToNodeSpace(VisibleRect::left()).x : -640;
-        const float right = aligned ? board->convertToNodeSpace(VisibleRect::right()).x - 80 : 580;
+        const float left = board->convertToNodeSpace(VisibleRect::left()).x;
+        const float right = board->convertToNodeSpace(VisibleRect::right()).x - 80;
         const bool narrow = c.ratio == 1.5f, sixteenTen = c.ratio == 1.6f;
-        EXPECT_FLOAT_EQ(board->getChildByName("topBoard")->getPositionX(), left);
-        EXPECT_FLOAT_EQ(board->getChildByName("leftBoard")->getPositionX(),
-                        left - (narrow || sixteenTen ? 20 : 0));
-        EXPECT_FLOAT_EQ(board->getChildByName("rightBoard")->getPositionX(),
-                        left - (narrow || sixteenTen ? 30 : 0));
-        EXPECT_FLOAT_EQ(board->getChildByName("closeBtn")->getPositionX(), right + (narrow ? 10 : 0));
-        const char* tabs[] = {"weaponBtn", "characterBtn", "coinBtn", "bootsBtn"};
-        const float tabMoves[] = {-40, -60, -80, -20};
-        for (int i = 0; i < 4; ++i)
-            EXPECT_FLOAT_EQ(findBelow(board, tabs[i])->getPositionX(),
-                            120 + 140 * i + (narrow ? tabMoves[i] : 0))
-                << tabs[i];
+        const bool sidesMove = narrow || sixteenTen;
+        const std::pair<const char*, float> boards[] = {
+            {"topBoard", aligned ? left : designedX(kShop, "topBoard")},
+            {"leftBoard", (aligned ? left : designedX(kShop, "leftBoard")) - (sidesMove ? 20 : 0)},
+            {"rightBoard", (aligned ? left : designedX(kShop, "rightBoard")) - (sidesMove ? 30 : 0)},
+            {"closeBtn", (aligned ? right : designedX(kShop, "closeBtn")) + (narrow ? 10 : 0)}};
+        for (const auto& [name, x] : boards)
+            EXPECT_FLOAT_EQ(board->getChildByName(name)->getPositionX(), x) << name;
+        const std::pair<const char*, float> tabMoves[] = {
+            {"weaponBtn", -40}, {"characterBtn", -60}, {"coinBtn", -80}, {"bootsBtn", -20}};
+        for (const auto& [tab, move] : tabMoves)
+            EXPECT_FLOAT_EQ(findBelow(board, tab)->getPositionX(),
+                            designedX(kShop, tab) + (narrow ? move : 0))
+                << tab;
         eng::Node* panel = shop->characterPanel;
         ASSERT_NE(panel, nullptr);
-        EXPECT_FLOAT_EQ(panel->getPositionX(), -c.panelShift);
+        EXPECT_FLOAT_EQ(panel->getPositionX(), designed(kCharacter)->getPositionX() - c.panelShift);
         eng::Node* inner = panel->getChildByName("panel");
-        EXPECT_FLOAT_EQ(inner->getChildByName("Image_4")->getPositionX(), 350 + c.holderShift);
-        EXPECT_FLOAT_EQ(inner->getChildByName("freeCoin")->getPositionX(), 600 + c.holderShift);
+        for (const char* name : {"Image_4", "freeCoin"})
+            EXPECT_FLOAT_EQ(inner->getChildByName(name)->getPositionX(),
+                            designedX(kCharacter, name) + c.holderShift)
+                << name;
     });
 }
 
@@ -144,12 +133,11 @@ TEST_F(ShopLayoutTest, TheSpinScreenDrawsItsReelsInsideTheScreen) {
         ASSERT_NE(spin, nullptr);
         EXPECT_FLOAT_EQ(spin->getChildByTag(LayerSpin::kNodeTag)->getScale(),
                         size.height == 768 ? 0.9f : 1.0f);
-        for (const char* name : {"closeBtn", "btn_spin"}) EXPECT_TRUE(onScreen(findBelow(spin, name)));
+        EXPECT_EQ(offScreen("LayerSpin"), "");
         eng::Image* picture = eng::utils::captureScreenImage();  // top row first
         ASSERT_NE(picture, nullptr);
         const int width = picture->getWidth(), height = picture->getHeight();
         for (RKSlot* reel : RKSlotMachine::getInstance()->slots) {
-            EXPECT_TRUE(onScreen(reel->root));
             // Halfway between the symbols at 0 and 180 of the reel the white window shows.
             const eng::Vec2 gap = reel->root->convertToWorldSpace(eng::Vec2(75, 90));
             const int x = static_cast<int>(gap.x), y = height - 1 - static_cast<int>(gap.y);

@@ -159,9 +159,7 @@ TEST_F(ShopTabsTest, TwoAlertsReuseOneBoxSizedToTheLastText) {
     EXPECT_EQ(box->getLocalZOrder(), 10);
     shop->alert("a much longer second text");
     frames(13);
-    int boxes = 0;
-    for (eng::Node* child : shop->getChildren()) boxes += child->getName() == "alertNode";
-    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(countNamed(shop, "alertNode"), 1);
     auto* label = dynamic_cast<eng::ui::Text*>(findBelow(box, "lbText"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "a much longer second text");

@@ -149,11 +149,6 @@ protected:
     static void install(const std::string& package) {
         host::SimulatedHost::answers().installedApps.insert(package);
     }
-    static int countNamed(eng::Node* root, const std::string& name) {
-        int count = 0;
-        for (eng::Node* c : root->getChildren()) count += c->getName() == name ? 1 : 0;
-        return count;
-    }
     static eng::ui::PageView* pagesOf(eng::Node* root) {
         return dynamic_cast<eng::ui::PageView*>(findBelow(root, "pageview"));
     }

@@ -6,16 +6,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <iomanip>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/SaveLoadData.h"
 #include "core/SaveXml.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/RefContainers.h"
+#include "engine/designer/DesignerLoader.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Director.h"
@@ -26,6 +31,7 @@
 #include "game/ProcessState.h"
 #include "host/SimulatedHost.h"
 #include "screens/LayerWelcome.h"
+#include "support/LayoutCheck.h"
 #include "support/NodeLookup.h"
 
 namespace testsupport {
@@ -185,6 +191,41 @@ protected:
     }
 
     std::string savePath() const { return writable + "com_ra_vav.xml"; }
+
+    // The designer file's node as the pack lays it out, before a screen moves anything: built afresh (not
+    // taken from the node cache) and held for the caller; empty when the file does not load. A test that
+    // checks how code places a node compares with it rather than with numbers copied from the pack.
+    static eng::RefPtr<eng::Node> designed(const std::string& file) {
+        return eng::RefPtr<eng::Node>(eng::DesignerLoader::createNode(file));
+    }
+    // The running scene's faults of one kind by the layout check (support/LayoutCheck.h) whose node path
+    // runs through a node of that name, one a line; "" when there are none.
+    static std::string layoutFaults(layoutcheck::FaultKind kind, const std::string& under) {
+        std::vector<layoutcheck::Fault> found;
+        for (const layoutcheck::Fault& fault : layoutcheck::findFaults()) {
+            if (fault.kind == kind && runsThrough(fault.path, under)) found.push_back(fault);
+        }
+        return layoutcheck::report(found);
+    }
+    // Whether a step of the layout check's path is the name (a shared name's "[n]" and a title's ":title"
+    // left out).
+    static bool runsThrough(const std::string& path, const std::string& name) {
+        for (std::string::size_type from = 0; from <= path.size();) {
+            const std::string::size_type slash = std::min(path.find('/', from), path.size());
+            const std::string step = path.substr(from, slash - from);
+            if (step.substr(0, step.find_first_of("[:")) == name) return true;
+            from = slash + 1;
+        }
+        return false;
+    }
+
+    // The x of the first node of the name in the file's design (findBelow); NaN when there is none, so
+    // that a comparison with it fails.
+    static float designedX(const std::string& file, const std::string& name) {
+        eng::RefPtr<eng::Node> root = designed(file);
+        eng::Node* node = findBelow(root.get(), name);
+        return node ? node->getPositionX() : std::numeric_limits<float>::quiet_NaN();
+    }
 
     std::string writable;
     std::unique_ptr<AppDelegate> app;

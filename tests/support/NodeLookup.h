@@ -52,6 +52,14 @@ struct NodeLookup {
         return textOfNode(childAt(root, path), path);
     }
 
+    // How many direct children of the root carry the name (0 without a root).
+    static int countNamed(eng::Node* root, const std::string& name) {
+        int count = 0;
+        if (!root) return count;
+        for (eng::Node* child : root->getChildren()) count += child->getName() == name ? 1 : 0;
+        return count;
+    }
+
     // Whether the first node of the name below the root is there and visible itself.
     static bool shownBelow(eng::Node* root, const std::string& name) {
         eng::Node* node = findBelow(root, name);
