@@ -87,8 +87,10 @@ def board(*children, name="Board", size=(576, 432), **keys):
 
 def sheet(name="sheet", opacity=235):
     """A full-screen page for screens that the code spreads from edge to edge (the pickers, the shop): a
-    colour, not a picture, so that it has no board edge to keep inside."""
-    return panel(name, (W, H), position=[-W / 2, -H / 2], backgroundColor=[40, 50, 70],
+    colour, not a picture, so that it has no board edge to keep inside; as large as the backdrop, so that it
+    fills the taller screens too."""
+    w, h = BACKDROP
+    return panel(name, (w, h), position=[-w / 2, -h / 2], backgroundColor=[40, 50, 70],
                  backgroundOpacity=opacity)
 
 
@@ -210,17 +212,21 @@ def screens():
           N("missionP", txt("missionText", "mission", anchor=[0, 0.5], position=[-200, 0]),
             img("star_off", "star_off.png", position=[190, 0]), img("star_on", "star_on.png", position=[190, 0]),
             position=[0, 160]),
-          txt("rewardLabel", "Coins earned", anchor=[1, 0.5], position=[0, -150]),
-          img("rewardIcon", "coin.png", position=[26, -150]),
-          txt("reward", "0", anchor=[0, 0.5], position=[50, -150]), position=[-220, 0]),
+          txt("rewardLabel", "Coins earned", anchor=[1, 0.5], position=[0, -140]),
+          img("rewardIcon", "coin.png", position=[26, -140]),
+          txt("reward", "0", anchor=[0, 0.5], position=[50, -140]), position=[-220, 0]),
+        # The results under their heading, on the mission rows' lines (60 apart), the coins on the last.
+        txt("resultTitle", "Results", size=24, position=[230, 215]),
         N("resultBoard", *[item for i, (n, label) in enumerate(results) for item in (
-            txt(n + "Label", label, anchor=[1, 0.5], position=[70, 160 - 50 * i]),
-            txt(n, "0", anchor=[0, 0.5], position=[90, 160 - 50 * i]))], position=[230, 0]),
+            txt(n + "Label", label, anchor=[1, 0.5], position=[70, 160 - 60 * i]),
+            txt(n, "0", anchor=[0, 0.5], position=[90, 160 - 60 * i]))], position=[230, 0]),
         btn("replayBtn", title="Replay", position=[-330, -250]),
         btn("menuBtn", txt("text", "Next", position=[60, 24]), position=[-190, -250]),
         btn("btn_watch", title="Watch", position=[-50, -250]),
-        btn("fbBtn", frame="btn_round.png", position=[300, -250]),
-        btn("rateBtn", frame="btn_round.png", position=[390, -250]), size=(900, 600))), popup_timeline())
+        btn("fbBtn", txt("label", "Share", size=16, position=[32, 32]), frame="btn_round.png",
+            position=[300, -250]),
+        btn("rateBtn", txt("label", "Rate", size=16, position=[32, 32]), frame="btn_round.png",
+            position=[390, -250]), size=(900, 600))), popup_timeline())
     define("cos/layer_menu.csb", N("layer_menu",
                                    spr("title", "map_city.png", position=[0, 120], scale=2),
                                    btn("playbtn", frame="btn_play.png", title="Play", position=[0, -200])),
@@ -233,10 +239,14 @@ def screens():
           N("missionP", txt("missionText", "mission", anchor=[0, 0.5], position=[-200, 0]),
             img("star_off", "star_off.png", position=[190, 0]), img("star_on", "star_on.png", position=[190, 0]),
             position=[0, 160]), position=[-220, 0]),
-        N("board_today", N("Node_1", txt("mission_name", "Daily task", anchor=[0, 0.5], position=[-100, 30]),
-                           txt("lb_require", "0/0", anchor=[0, 0.5], position=[-100, 0]),
-                           txt("lb_coin", "0", anchor=[0, 0.5], position=[60, 0]),
-                           img("icon_mission", "icon_task_kill.png", position=[-140, 15])), position=[260, 160]),
+        # The day's task (its progress and the coins it pays) and the achievements under their headings.
+        txt("todayTitle", "Today's task", size=24, position=[220, 215]),
+        N("board_today", N("Node_1", txt("mission_name", "Daily task", anchor=[0, 0.5], position=[-100, 15]),
+                           txt("lb_require", "0/0", anchor=[0, 0.5], position=[-100, -15]),
+                           img("coinIcon", "coin.png", position=[50, -15]),
+                           txt("lb_coin", "0", anchor=[0, 0.5], position=[72, -15]),
+                           img("icon_mission", "icon_task_kill.png", position=[-140, 0])), position=[260, 160]),
+        txt("achieTitle", "Achievements", size=24, position=[220, 60]),
         N("board_achie", *[txt("item%d" % i, "achievement", size=18, anchor=[0, 0.5], position=[-160, 40 - 40 * i])
                            for i in (1, 2, 3)], position=[260, 0]),
         btn("continueBtn", title="Continue", position=[-200, -250]),
@@ -259,33 +269,45 @@ def screens():
         N("layer")))), popup_timeline(extra_clips=[("play", 40, 70), ("done", 70, 90)]))
     define("cos/layer_coin.csb", N("layer_coin", backdrop(), board(
         btn("closeBtn", frame="btn_close.png", position=[260, 180]))), popup_timeline())
+    # The pickers: a full-screen page (the code widens the list from edge to edge and puts the close button
+    # 85 from the right edge), the balances and the close button along the top, the title above a list of
+    # whole rows. The owned count sits on the boost's icon as a badge; each weapon row labels its damage,
+    # the next upgrade's gain and the upgrades bought so far.
+    balances = [N("bar_coin", btn("coinBtn", frame="bag_coin.png"),
+                  txt("coinLb", "0", anchor=[0, 0.5], position=[34, 0]), position=[-560, 300]),
+                N("bar_dollar", btn("moneyBtn", frame="money.png"),
+                  txt("moneyLb", "0", anchor=[0, 0.5], position=[28, 0]), position=[-360, 300])]
     define("layer_select_boost.csb", N("layer_select_boost", backdrop(), sheet(), N("board",
-        txt("title", "Boosts", size=30, position=[0, 200]),
-        btn("closeBtn", frame="btn_close.png", position=[260, 180]),
-        listview("list", (560, 300), panel("item", (560, 90),
-            panel("image", (64, 64), touch=True, position=[10, 13], spriteFrame="slot_bg.png"),
-            img("check", "check.png", position=[60, 60]), txt("name", "boost", anchor=[0, 0.5], position=[100, 60]),
-            img("coin", "coin.png", position=[290, 60]),
-            txt("price", "0", anchor=[0, 0.5], position=[312, 60]), txt("numberTxt", "", position=[390, 25]),
-            txt("note", "", anchor=[0, 0.5], position=[100, 25], size=16),
-            btn("buyBtn", title="Buy", position=[480, 45])),
-            position=[-280, -170])), *coin_bars()), bare=True)
+        txt("title", "Boosts", size=30, position=[0, 215]),
+        btn("closeBtn", frame="btn_close.png", position=[260, 300]),
+        listview("list", (560, 400), panel("item", (560, 80),
+            panel("image", (64, 64), touch=True, position=[10, 8], spriteFrame="slot_bg.png"),
+            img("check", "check.png", position=[16, 64]),
+            txt("numberTxt", "", size=16, position=[64, 18]),
+            txt("name", "boost", anchor=[0, 0.5], position=[96, 54]),
+            txt("note", "", anchor=[0, 0.5], position=[96, 22], size=16),
+            img("coin", "coin.png", position=[372, 40]),
+            txt("price", "0", anchor=[0, 0.5], position=[394, 40]),
+            btn("buyBtn", title="Buy", position=[500, 40])),
+            position=[-280, -235])), *balances), bare=True)
     define("layer_select_weapon.csb", N("layer_select_weapon", backdrop(), sheet(), N("board",
-        txt("title", "Weapons", size=30, position=[0, 200]),
-        btn("closeBtn", frame="btn_close.png", position=[260, 180]),
-        listview("list", (560, 300), panel("item", (560, 100),
+        txt("title", "Weapons", size=30, position=[0, 215]),
+        btn("closeBtn", frame="btn_close.png", position=[260, 300]),
+        listview("list", (560, 400), panel("item", (560, 100),
+            img("bg_selected", "selected_bg.png", position=[50, 50], scale=[1.5, 1.25], visible=False),
             panel("image", (80, 60), position=[10, 20], spriteFrame="slot_bg.png"),
-            txt("name", "weapon", anchor=[0, 0.5], position=[100, 75]),
-            img("bg_selected", "selected_bg.png", position=[50, 50], visible=False),
-            txt("damageLabel", "Damage", size=16, anchor=[0, 0.5], position=[100, 35]),
-            txt("damgeDefault", "0", anchor=[0, 0.5], position=[170, 35]),
-            txt("damgeUpgrade", "", anchor=[0, 0.5], position=[215, 35]),
-            bar("stateBar", scale=[0.5, 1], position=[320, 35]),
-            img("Image_1", "coin.png", position=[300, 75]), txt("price", "0", anchor=[0, 0.5], position=[330, 75]),
-            txt("upgrade_text", "", anchor=[0, 0.5], position=[430, 75], size=16),
-            btn("buyBtn", txt("btnTxt", "Buy", position=[60, 24]), position=[490, 50]),
-            img("lock", "lock.png", position=[50, 50])),
-            position=[-280, -170])), *coin_bars()), bare=True)
+            img("lock", "lock.png", position=[80, 30]),
+            txt("name", "weapon", anchor=[0, 0.5], position=[100, 80]),
+            txt("damageLabel", "Damage", size=16, anchor=[0, 0.5], position=[100, 50]),
+            txt("damgeDefault", "0", size=18, anchor=[0, 0.5], position=[174, 50]),
+            txt("upgrade_text", "next +", anchor=[0, 0.5], position=[210, 50], size=16),
+            txt("damgeUpgrade", "", anchor=[0, 0.5], position=[268, 50], size=16),
+            txt("levelLabel", "Upgrades", size=14, anchor=[0, 0.5], position=[100, 20]),
+            panel("levelBack", (100, 10), position=[170, 15], backgroundColor=[20, 24, 34]),
+            bar("stateBar", "hp_bar.png", scale=[0.625, 0.625], position=[220, 20]),
+            img("Image_1", "coin.png", position=[330, 50]), txt("price", "0", anchor=[0, 0.5], position=[360, 50]),
+            btn("buyBtn", txt("btnTxt", "Buy", position=[60, 24]), position=[490, 50])),
+            position=[-280, -235])), *balances), bare=True)
     # The briefing: the missions on the left (rows 90 apart, as the screen steps them), the loadout on the
     # right, a label beside each slot row; 920 x 640, scaled to 0.9 by the screen on 4:3 screens.
     slots = lambda frame: [item for k in (1, 2, 3) for item in (
@@ -405,8 +427,9 @@ ENEMY_CLIPS = ["show_up", "walk", "idle", "attack", "under_attack", "under_shoot
 BOSS_CLIPS = ["walk", "attack", "skill", "idle", "under_attack_melee", "under_attack_range", "dead"]
 
 
-def hp_bone():
-    return N("hpBone", bar("hpBar", "hp_bar.png", scale=0.4), position=[0, 140])
+def hp_bone(height=130):
+    """The health bar's bone, just above an actor whose picture is `height` tall."""
+    return N("hpBone", bar("hpBar", "hp_bar.png", scale=0.4), position=[0, height + 10])
 
 
 def actors():
@@ -427,7 +450,7 @@ def actors():
         define("cos/boss%d.csb" % k, N("boss%d" % k, sized("size", 100, 180, position=[-50, 0]),
                                        sized("sizeAttack", 120, 80, position=[-150, 50]),
                                        sized("sizeSkill", 400, 100, position=[-200, 0]),
-                                       spr("body", "boss_%d.png" % k, position=[0, 80], scale=1.5), hp_bone()),
+                                       spr("body", "boss_%d.png" % k, position=[0, 90]), hp_bone(180)),
                timeline(sequential_clips(BOSS_CLIPS, 30)))
     define("cos/eff_enemy_under_attack.csb", N("eff_enemy_under_attack", spr("splat", "blood_splat.png")),
            timeline([("show", 0, 15)], [track("splat", "opacity", [(0, 255), (15, 0)])]))
@@ -446,7 +469,7 @@ def actors():
                                       spr("body", "house_2.png", position=[0, 64]),
                                       txt("info", "0/0", position=[0, 150])), timeline([("in", 0, 20)]))
     define("cos/villager.csb", N("villager", sized("size", 50, 120, position=[-25, 0]),
-                                 spr("body", "villager.png", position=[0, 60]), hp_bone()),
+                                 spr("body", "villager.png", position=[0, 60]), hp_bone(120)),
            timeline(sequential_clips(["idle", "walk", "under_attack", "dead"], 20)))
     define("cos/car.csb", N("car", sized("size", 128, 64, position=[-64, 0]), spr("body", "car.png", position=[0, 32]),
                             N("door", position=[-20, 30]), N("garNode", bar("garBar", "hp_bar.png", scale=0.5),
@@ -459,7 +482,6 @@ def actors():
                                                                         size=16)),
                timeline([("show", 0, 30)], [track("icon", "position", [(0, [0, 0]), (15, [0, 30]),
                                                                          (30, [0, 0])])]))
-    define("cos/bg1.csb", N("bg1", spr("sky", "street_bg.png", anchor=[0, 0], scale=[5, 6])))
     for name, frame in (("cos/avatar_jack.csb", "avatar_jack.png"), ("cos/avatar_villager.csb", "avatar_villager.png")):
         define(name, N(os.path.basename(name)[:-4], spr("face", frame)),
                timeline([("talk", 0, 30)], [track("face", "scale", [(0, 1), (15, 1.05), (30, 1)])]))

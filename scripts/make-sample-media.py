@@ -96,9 +96,10 @@ SHEETS = {
         "map_marker.png": (48, 48),
     },
     "game_obj_icon": {
-        "hero_body.png": (48, 64), "hero_arm.png": (16, 32), "zombie_1.png": (48, 64), "zombie_2.png": (48, 64),
-        "zombie_3.png": (48, 64), "zombie_4.png": (48, 64), "boss_1.png": (64, 80), "boss_2.png": (64, 80),
-        "villager.png": (40, 60), "house_1.png": (128, 128), "house_2.png": (128, 128), "car.png": (128, 64),
+        "hero_body.png": (64, 128), "hero_arm.png": (16, 32), "zombie_1.png": (64, 128),
+        "zombie_2.png": (64, 128), "zombie_3.png": (64, 128), "zombie_4.png": (64, 128), "boss_1.png": (128, 180),
+        "boss_2.png": (128, 180), "villager.png": (50, 120), "house_1.png": (128, 128), "house_2.png": (128, 128),
+        "car.png": (128, 64),
         "hud_board.png": (300, 60), "hp_bar.png": (160, 16), "hp_bar_bg.png": (160, 16),
         "icon_player.png": (40, 40), "icon_zombie_1.png": (32, 32), "icon_zombie_2.png": (32, 32),
         "icon_zombie_3.png": (32, 32), "icon_zombie_4.png": (32, 32), "icon_zombie_all.png": (32, 32),
@@ -166,10 +167,196 @@ PLAIN_PREFIXES = ("btn_", "tab_", "bar_", "board_", "panel_", "hud_", "time_", "
 
 
 def draw_frame(canvas, name, x, y, w, h):
+    if name in PICTURES:
+        PICTURES[name](Pen(canvas, x, y), w, h)
+        return
     fill = colour_of(name)
     canvas.frame(x, y, w, h, fill, darker(fill))
     if w >= 24 and h >= 24 and not name.startswith(PLAIN_PREFIXES):
         canvas.disc(x + w // 2, y + h // 2, min(w, h) // 4, (255, 255, 255, 200))
+
+
+# ---- pictures drawn as what they show: the actors of the battle and its controls ------------------------
+
+class Pen:
+    """Draws into a frame's place on a sheet, in the frame's own pixels (x right, y down from its top-left)."""
+
+    def __init__(self, canvas, x0, y0):
+        self.canvas, self.x0, self.y0 = canvas, x0, y0
+
+    def rect(self, x, y, w, h, colour):
+        self.canvas.rect(self.x0 + x, self.y0 + y, w, h, colour)
+
+    def disc(self, cx, cy, r, colour):
+        self.canvas.disc(self.x0 + cx, self.y0 + cy, r, colour)
+
+    def polygon(self, points, colour):
+        """Fills the polygon (even-odd, pixel centres)."""
+        ys = [p[1] for p in points]
+        for y in range(int(min(ys)), int(max(ys)) + 1):
+            yc, xs = y + 0.5, []
+            for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
+                if (ay <= yc) != (by <= yc):
+                    xs.append(ax + (yc - ay) * (bx - ax) / (by - ay))
+            xs.sort()
+            for a, b in zip(xs[::2], xs[1::2]):
+                for x in range(int(round(a)), int(round(b))):
+                    self.canvas.put(self.x0 + x, self.y0 + y, colour)
+
+
+INK = (25, 25, 30, 255)
+
+
+def figure(pen, w, h, skin, shirt, trousers, hair=None, width=1.0, arms_forward=False, dress=None):
+    """A person seen from the side, facing left, feet on the frame's bottom edge: head, body, arms, legs."""
+    cx = w // 2
+    head = max(7, int(h * 0.09))
+    body_w = int(w * 0.42 * width)
+    top = 2 * head + 4
+    hip = int(h * 0.58)
+    # Legs (one a little ahead of the other) and shoes.
+    pen.rect(cx - body_w // 2 + 1, hip, body_w // 2 - 1, h - hip - 4, trousers)
+    pen.rect(cx + 1, hip, body_w // 2 - 1, h - hip - 4, darker(trousers))
+    pen.rect(cx - body_w // 2 - 3, h - 5, body_w // 2 + 3, 5, INK)
+    pen.rect(cx - 1, h - 5, body_w // 2 + 3, 5, INK)
+    # Body, or a dress down to the knees.
+    if dress:
+        pen.polygon([(cx - body_w // 2, top), (cx + body_w // 2, top), (cx + body_w // 2 + 6, int(h * 0.78)),
+                     (cx - body_w // 2 - 6, int(h * 0.78))], dress)
+    else:
+        pen.rect(cx - body_w // 2, top, body_w, hip - top + 2, shirt)
+        pen.rect(cx - body_w // 2, hip - 6, body_w, 4, darker(shirt))
+    # The far arm behind, the near arm in front: hanging, or reaching forward (to the left).
+    arm = max(5, body_w // 3)
+    if arms_forward:
+        pen.rect(cx - body_w // 2 - int(w * 0.3), top + 6, int(w * 0.3) + body_w // 2, arm, darker(shirt))
+        pen.rect(cx - body_w // 2 - int(w * 0.34), top + 6, 6, arm, skin)
+        pen.rect(cx - body_w // 2 - int(w * 0.3), top + 16, int(w * 0.3) + body_w // 2, arm, shirt)
+        pen.rect(cx - body_w // 2 - int(w * 0.34), top + 16, 6, arm, skin)
+    else:
+        pen.rect(cx - arm // 2, top + 4, arm, hip - top - 2, darker(shirt if not dress else dress))
+        pen.rect(cx - arm // 2, hip, arm, 6, skin)
+    # Head with an eye on the left (the side it faces), hair on top.
+    pen.disc(cx, top - head - 2, head, skin)
+    pen.rect(cx - head // 2 - 2, top - head - 4, 3, 3, INK)
+    if hair:
+        pen.rect(cx - head, top - 2 * head - 2, 2 * head + 1, head // 2 + 1, hair)
+        pen.rect(cx, top - 2 * head - 2, head + 1, head + 2, hair)
+
+
+def hero(pen, w, h):
+    figure(pen, w, h, (230, 190, 150, 255), (50, 90, 160, 255), (60, 60, 70, 255), hair=(90, 60, 30, 255))
+    pen.rect(w // 2 - 14, 2 * 12 + 8, 28, 5, (150, 110, 60, 255))  # the strap of his bag
+
+
+def zombie(kind):
+    skin = (120, 170, 100, 255)
+    looks = {1: dict(shirt=(120, 90, 70, 255), trousers=(70, 70, 90, 255)),
+             2: dict(shirt=(140, 60, 60, 255), trousers=(60, 60, 60, 255)),
+             3: dict(shirt=(170, 150, 110, 255), trousers=(80, 70, 60, 255), width=1.8),
+             4: dict(shirt=(90, 60, 140, 255), trousers=(50, 80, 120, 255), hair=(40, 30, 30, 255))}[kind]
+
+    def draw(pen, w, h):
+        if kind == 4:  # a teenager: a head shorter
+            figure(Pen(pen.canvas, pen.x0 + 6, pen.y0 + 20), w - 12, h - 20, skin, arms_forward=True, **looks)
+        else:
+            figure(pen, w, h, skin, arms_forward=True, **looks)
+        if kind == 2:  # the bucket on its head
+            pen.polygon([(w // 2 - 13, 2), (w // 2 + 13, 2), (w // 2 + 11, 20), (w // 2 - 11, 20)],
+                        (150, 155, 165, 255))
+            pen.rect(w // 2 - 13, 2, 26, 3, (100, 105, 115, 255))
+        pen.rect(w // 2 - 4, int(h * 0.4), 6, 6, (150, 30, 30, 255))  # a wound
+    return draw
+
+
+def boss(kind):
+    skin = [(110, 150, 90, 255), (150, 120, 160, 255)][kind - 1]
+    shirt = [(90, 50, 40, 255), (50, 50, 60, 255)][kind - 1]
+
+    def draw(pen, w, h):
+        figure(pen, w, h, skin, shirt, (50, 40, 40, 255), width=1.6, arms_forward=True)
+        for i in range(3):  # spikes on the back
+            pen.polygon([(w // 2 + 20, 50 + 22 * i), (w // 2 + 44, 56 + 22 * i), (w // 2 + 20, 66 + 22 * i)],
+                        (200, 200, 190, 255))
+    return draw
+
+
+def villager(pen, w, h):
+    figure(pen, w, h, (240, 200, 170, 255), None, (230, 200, 170, 255), hair=(200, 150, 50, 255),
+           dress=(200, 80, 120, 255))
+
+
+def house(kind):
+    wall = [(170, 120, 90, 255), (150, 150, 170, 255)][kind - 1]
+    roof = [(130, 50, 40, 255), (70, 80, 110, 255)][kind - 1]
+
+    def draw(pen, w, h):
+        pen.polygon([(0, 46), (w // 2, 4), (w, 46)], roof)
+        pen.rect(10, 46, w - 20, h - 46, wall)
+        pen.rect(10, 46, w - 20, 4, darker(wall))
+        pen.rect(w // 2 - 14, h - 48, 28, 48, (90, 60, 40, 255))  # the door
+        pen.disc(w // 2 + 8, h - 24, 2, (230, 200, 80, 255))
+        for wx in (20, w - 44):  # two lit windows
+            pen.rect(wx, 62, 24, 22, INK)
+            pen.rect(wx + 2, 64, 20, 18, (240, 210, 110, 255))
+            pen.rect(wx + 11, 64, 2, 18, INK)
+    return draw
+
+
+def car(pen, w, h):
+    body = (200, 60, 50, 255)
+    pen.polygon([(30, 22), (44, 4), (88, 4), (104, 22)], (60, 70, 90, 255))  # cabin
+    pen.rect(49, 8, 16, 13, (170, 210, 230, 255))
+    pen.rect(70, 8, 16, 13, (170, 210, 230, 255))
+    pen.rect(2, 22, w - 4, 26, body)
+    pen.rect(2, 22, w - 4, 3, darker(body))
+    pen.rect(2, 28, 8, 6, (250, 230, 140, 255))  # headlight
+    for cx in (28, w - 28):
+        pen.disc(cx, h - 14, 13, INK)
+        pen.disc(cx, h - 14, 6, (160, 160, 170, 255))
+
+
+def control(kind):
+    def draw(pen, w, h):
+        fill = (40, 45, 55, 255)
+        pen.disc(w // 2, h // 2, w // 2 - 1, (220, 220, 230, 255))
+        pen.disc(w // 2, h // 2, w // 2 - 4, fill)
+        mark, c = (235, 235, 240, 255), w // 2
+        if kind == "left":
+            pen.polygon([(c - 26, c), (c + 4, c - 26), (c + 4, c - 10), (c + 26, c - 10), (c + 26, c + 10),
+                         (c + 4, c + 10), (c + 4, c + 26)], mark)
+        elif kind == "right":
+            pen.polygon([(c + 26, c), (c - 4, c - 26), (c - 4, c - 10), (c - 26, c - 10), (c - 26, c + 10),
+                         (c - 4, c + 10), (c - 4, c + 26)], mark)
+        elif kind == "fire":  # a sight
+            pen.disc(c, c, 24, mark)
+            pen.disc(c, c, 18, fill)
+            pen.rect(c - 30, c - 2, 60, 4, mark)
+            pen.rect(c - 2, c - 30, 4, 60, mark)
+            pen.disc(c, c, 4, (230, 70, 60, 255))
+        elif kind == "beat":  # a blade
+            pen.polygon([(c - 22, c + 22), (c + 20, c - 20), (c + 26, c - 26), (c + 24, c - 16),
+                         (c - 18, c + 26)], mark)
+            pen.rect(c - 28, c + 14, 16, 5, (180, 140, 80, 255))
+        else:  # switch: two arrows turning round
+            pen.polygon([(c - 18, c - 6), (c + 10, c - 6), (c + 10, c - 14), (c + 22, c - 2), (c - 18, c - 2)], mark)
+            pen.polygon([(c + 18, c + 6), (c - 10, c + 6), (c - 10, c + 14), (c - 22, c + 2), (c + 18, c + 2)], mark)
+    return draw
+
+
+def player_icon(pen, w, h):
+    pen.rect(0, 0, w, h, (40, 60, 90, 255))
+    pen.disc(w // 2, h // 2 + 2, w // 3, (230, 190, 150, 255))
+    pen.rect(w // 2 - w // 3, h // 2 - w // 3 - 2, 2 * (w // 3) + 1, w // 5, (90, 60, 30, 255))
+    pen.rect(w // 2 - 7, h // 2, 3, 3, INK)
+    pen.rect(w // 2 + 4, h // 2, 3, 3, INK)
+
+
+PICTURES = {"hero_body.png": hero, "villager.png": villager, "car.png": car, "icon_player.png": player_icon}
+PICTURES.update({"zombie_%d.png" % k: zombie(k) for k in (1, 2, 3, 4)})
+PICTURES.update({"boss_%d.png" % k: boss(k) for k in (1, 2)})
+PICTURES.update({"house_%d.png" % k: house(k) for k in (1, 2)})
+PICTURES.update({"control_%s.png" % k: control(k) for k in ("left", "right", "fire", "beat", "switch")})
 
 
 def make_sheet(sheet, frames):

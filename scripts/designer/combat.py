@@ -7,9 +7,10 @@ def files(d):
     # the move areas lie to its left, the attack buttons to its right.
     d.define("control_node.csb", d.N(
         "control",
-        d.sized("leftMove", 160, 200, d.spr("arrow", "control_left.png", position=[80, 100]),
+        # The move arrows are see-through: the hero often walks behind them.
+        d.sized("leftMove", 160, 200, d.spr("arrow", "control_left.png", position=[80, 100], opacity=150),
                 position=[-620, 20]),
-        d.sized("rightMove", 160, 200, d.spr("arrow", "control_right.png", position=[80, 100]),
+        d.sized("rightMove", 160, 200, d.spr("arrow", "control_right.png", position=[80, 100], opacity=150),
                 position=[-440, 20]),
         d.btn("beatBtn", frame="control_beat.png", position=[360, 100]),
         d.btn("fireBtn", frame="control_fire.png", position=[520, 100]),

@@ -43,7 +43,9 @@ def files(d):
                      hand("left", "left_hand_bone"), hand("right", "right_hand_bone")),
                  d.N("boostTreng", d.spr("glow", "blood_point_1.png", color=[255, 220, 60], position=[0, 64],
                                          scale=[2, 3]), visible=False)),
-             d.timeline(clips, [d.track("body_bone", "rotation", [(dead[1], 0), (dead[2], 80)])]))
+             # The body falls over in "dead" only: upright again from the next clip on.
+             d.timeline(clips, [d.track("body_bone", "rotation",
+                                        [(dead[1], 0), (dead[2], 80), (dead[2] + 1, 0)])]))
     # The art faces left (x scale 1): the attack marker stands in front of the hand, at negative x; the box
     # reaches from it away from the hero.
     for key, (frame, width, height, splash, length) in WEAPONS.items():

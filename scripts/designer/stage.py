@@ -2,7 +2,47 @@
 places it) and the tutorial hand hint."""
 
 
+# The background moves a fifth of the street's scroll: it reaches past the longest street's share, and past
+# the top of the tallest (4:3) screen above the wall it stands on.
+SKY_WIDTH = 5200
+SKY_HEIGHT = 900
+WALL_TOP = 256  # the street's wall covers the background's lowest 256 units
+SKY_BANDS = [(0, (62, 56, 98)), (360, (46, 46, 86)), (470, (33, 36, 72)), (580, (24, 28, 60)), (700, (17, 21, 48))]
+
+
+def colour(d, name, x, y, w, h, rgb):
+    return d.node("LayerColor", name, (), position=[x, y], size=[w, h], color=list(rgb))
+
+
+def sky(d):
+    """A night sky in bands, a round moon of stacked strips and a skyline of dark houses with lit windows,
+    all colour layers (a backdrop, nothing to read or touch)."""
+    tops = [b[0] for b in SKY_BANDS[1:]] + [SKY_HEIGHT]
+    children = [colour(d, "band%d" % i, 0, y0, SKY_WIDTH, y1 - y0, rgb)
+                for i, ((y0, rgb), y1) in enumerate(zip(SKY_BANDS, tops))]
+    r, mx, my = 34, 980, 440
+    for i in range(-r, r, 4):
+        half = int((r * r - (i + 2) ** 2) ** 0.5)
+        children.append(colour(d, "moon", mx - half, my + i, 2 * half, 4, (235, 230, 200)))
+    seed = 7
+    x = 0
+    while x < SKY_WIDTH:
+        seed = (seed * 1103515245 + 12345) % 2147483648
+        w = 70 + seed % 90
+        h = 60 + (seed // 97) % 170
+        shade = 26 + (seed // 13) % 12
+        house = [colour(d, "wall", 0, 0, w, h, (shade, shade, shade + 16))]
+        for row in range(h // 34):
+            for col in range(w // 26):
+                if (seed >> (row * 3 + col)) % 3 == 0:
+                    house.append(colour(d, "window", 10 + col * 26, h - 24 - row * 34, 8, 12, (226, 196, 104)))
+        children.append(d.N("house", *house, position=[x, WALL_TOP - 20]))
+        x += w + 6 + seed % 30
+    return d.N("bg1", *children)
+
+
 def files(d):
+    d.define("cos/bg1.csb", sky(d))
     # The HUD's node stands at the visible rectangle's top-left corner: its children lie below it.
     d.define("hud.csb", d.N("hud", d.N("Board",
                                        d.btn("pauseBtn", frame="btn_round.png", position=[1220, -60]),
