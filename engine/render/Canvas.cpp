@@ -127,6 +127,18 @@ inline void narrow(float start, float step, float reciprocal, float lo, float hi
     tMax = std::min(tMax, t1);
 }
 
+// The estimate [tMin, tMax) of a row's run (numbers, tMin <= tMax) as the pixels [first, last] of 0 ..
+// widest, widened by one pixel each way. The bounds are clamped to be non-negative first, so that the
+// conversion's truncation is the floor.
+inline void widenedRun(float tMin, float tMax, int widest, int& first, int& last) {
+    const float w = static_cast<float>(widest);
+    const float lo = std::clamp(tMin, 0.0f, w), hi = std::clamp(tMax, 0.0f, w);
+    int up = static_cast<int>(hi);
+    up += static_cast<float>(up) < hi ? 1 : 0;  // the ceiling
+    first = std::max(0, static_cast<int>(lo) - 1);
+    last = std::min(widest, up + 1);
+}
+
 // The local point under the pixel centre t of a row is (u0 + du·t, v0 + dv·t); it lies inside the local
 // rectangle [minU, maxU) × [minV, maxV) on one unbroken run of the row, since it moves monotonically.
 struct RowTest {
@@ -139,7 +151,7 @@ struct RowTest {
 
 // Narrows [first, last] to the pixels of the run that lie in it; false when none does. With SSE2 four
 // pixels are tested at once, in the same single-precision steps as RowTest::inside.
-bool trimRun(const RowTest& r, int& first, int& last) {
+inline bool trimRun(const RowTest& r, int& first, int& last) {
 #if defined(__SSE2__)
     const __m128 u0 = _mm_set1_ps(r.u0), du = _mm_set1_ps(r.du), v0 = _mm_set1_ps(r.v0),
                  dv = _mm_set1_ps(r.dv);
@@ -694,9 +706,8 @@ void Canvas::forEachSpan(const AffineTransform& toCanvas, const Rect& local, Spa
         narrow(start.x, inv.a, stepU, minU, maxU, tMin, tMax);
         narrow(start.y, inv.b, stepV, minV, maxV, tMin, tMax);
         if (!(tMin <= tMax)) continue;  // also skips a row where the steps are not numbers
-        const float width = static_cast<float>(x1 - x0);
-        int first = std::max(0, static_cast<int>(std::floor(std::clamp(tMin, 0.0f, width))) - 1);
-        int last = std::min(x1 - x0, static_cast<int>(std::ceil(std::clamp(tMax, 0.0f, width))) + 1);
+        int first, last;
+        widenedRun(tMin, tMax, x1 - x0, first, last);
         if (trimRun({start.x, inv.a, start.y, inv.b, minU, maxU, minV, maxV}, first, last))
             clipSpan(y, x0 + first, x0 + last + 1, span);
     }
@@ -714,9 +725,8 @@ void Canvas::forEachUprightSpan(const AffineTransform& inv, const Rect& local, i
     float tMin = 0, tMax = static_cast<float>(x1 - x0 + 1);
     narrow(startU, inv.a, inv.a != 0 ? 1 / inv.a : 0, minU, maxU, tMin, tMax);
     if (!(tMin <= tMax)) return;
-    const float width = static_cast<float>(x1 - x0);
-    int first = std::max(0, static_cast<int>(std::floor(std::clamp(tMin, 0.0f, width))) - 1);
-    int last = std::min(x1 - x0, static_cast<int>(std::ceil(std::clamp(tMax, 0.0f, width))) + 1);
+    int first, last;
+    widenedRun(tMin, tMax, x1 - x0, first, last);
     // The rows are tested apart, so the columns' test lets every v through.
     constexpr float kAll = std::numeric_limits<float>::infinity();
     if (!trimRun({startU, inv.a, 0, 0, minU, maxU, -kAll, kAll}, first, last)) return;
@@ -832,11 +842,16 @@ void Canvas::drawCoverage(const AffineTransform& toCanvas, const Vec2& localOrig
     // The fragment of every coverage value, as the colour times the coverage.
     const uint32_t mr = toByte(paint.modulate.r), mg = toByte(paint.modulate.g),
                    mb = toByte(paint.modulate.b), ma = toByte(paint.modulate.a);
-    uint32_t fragments[256];
-    for (uint32_t c = 0; c < 256; ++c) {
-        const uint32_t a = div255(c * ma);
-        fragments[c] = pack(div255(mr * a), div255(mg * a), div255(mb * a), a);
+    // Texts mostly share a colour, so the table of the last one is kept.
+    const uint32_t colour = pack(mr, mg, mb, ma);
+    if (!_coverageTableMade || _coverageColour != colour) {
+        for (uint32_t c = 0; c < 256; ++c) {
+            const uint32_t a = div255(c * ma);
+            _coverageTable[c] = pack(div255(mr * a), div255(mg * a), div255(mb * a), a);
+        }
+        _coverageColour = colour, _coverageTableMade = true;
     }
+    const uint32_t* fragments = _coverageTable;
     const Rect local(localOrigin, Size(static_cast<float>(source.width), static_cast<float>(source.height)));
     // Mask column u − minX and row maxY − v of the local point under each pixel centre.
     const AffineTransform inv = toCanvas.inverse();

@@ -145,6 +145,10 @@ private:
     std::vector<Vec2> _polygon;       // scratch of fillPolygon
     std::vector<float> _crossings;    // scratch of fillPolygon
     std::vector<uint32_t> _straight;  // scratch: a straight-alpha source premultiplied for one draw
+    // The fragment of each coverage value in the colour of the last coverage drawn (packed, RGBA bytes).
+    uint32_t _coverageTable[256] = {};
+    uint32_t _coverageColour = 0;
+    bool _coverageTableMade = false;
 };
 
 }  // namespace eng
