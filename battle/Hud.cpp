@@ -82,10 +82,7 @@ bool Hud::init() {
         root->setPosition(VisibleRect::leftTop());
         if (!root->getParent()) addChild(root, 1);
         eng::Node* board = child(root, "Board");
-        if (auto* pause = dynamic_cast<eng::ui::Widget*>(child(board, "pauseBtn"))) {
-            pause->addTouchEventListener(
-                [this](eng::Ref* sender, eng::ui::TouchEventType type) { pauseBtnCallBack(sender, type); });
-        }
+        OverlayKit::attach(board, "pauseBtn", this, &Hud::pauseBtnCallBack);
         bulletText = dynamic_cast<eng::ui::Text*>(child(board, "bulletText"));
         coinText = dynamic_cast<eng::ui::Text*>(child(board, "coinText"));
         hpBar = dynamic_cast<eng::ui::LoadingBar*>(child(board, "hpBar"));

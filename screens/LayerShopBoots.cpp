@@ -117,10 +117,7 @@ void LayerShop::addFreeCoin(eng::Node* node) {
     if (!freeCoin) return;
     freeCoin->removeFromParentAndCleanup(false);
     node->addChild(freeCoin, 1, "FreeCoin");
-    if (auto* button = dynamic_cast<eng::ui::Button*>(freeCoin->getChildByName("freeBtn"))) {
-        button->addTouchEventListener(
-            [this](eng::Ref* s, eng::ui::TouchEventType t) { freeCoinBtnCallBack(s, t); });
-    }
+    OverlayKit::attach(freeCoin, "freeBtn", this, &LayerShop::freeCoinBtnCallBack);
 }
 
 void LayerShop::freeCoinBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {

@@ -10,7 +10,6 @@
 #include "core/OverlayKit.h"
 #include "core/SaveLoadData.h"
 #include "core/Sound.h"
-#include "core/VisibleRect.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/RemoveSelf.h"
@@ -244,12 +243,9 @@ void LayerSpin::rewardEffect(int k) {
     if (!popup) {
         popup = eng::DesignerLoader::createNode(kWinFile);
         if (!popup) return;
-        popup->setPosition(VisibleRect::center());
-        addChild(popup, 1, "slotWin");
-        if (auto* ok = dynamic_cast<eng::ui::Button*>(getNodeByPath(popup, "Board/okBtn"))) {
-            ok->addTouchEventListener(
-                [this](eng::Ref* s, eng::ui::TouchEventType t) { closeWinPopup(s, t); });
-        }
+        popup->setName("slotWin");
+        showLayout(popup);
+        OverlayKit::attach(popup->getChildByName("Board"), "okBtn", this, &LayerSpin::closeWinPopup);
     }
     eng::Node* item = getNodeByPath(popup, "Board/itemWin");
     if (auto* image = dynamic_cast<eng::ui::ImageView*>(item)) {
