@@ -38,12 +38,14 @@ std::string sizeName(const ::testing::TestParamInfo<ScreenSize>& info) {
 
 class ScreensLayoutTest : public spintest::SpinFixture, public ::testing::WithParamInterface<ScreenSize> {
 protected:
-    // The level map of a player with two levels done, 20000 coins and 30 money.
+    // The level map of a player with two levels done (three stars and two), 20000 coins and 30 money.
     void toMap() {
         bootToMap(
             [] {
                 SaveLoadData::saveTotalCoin(20000);
                 SaveLoadData::saveTotalMoney(30);
+                SaveLoadData::saveStarWithLevelMap("1", 3);
+                SaveLoadData::saveStarWithLevelMap("2", 2);
             },
             GetParam().width, GetParam().height);
     }
@@ -223,6 +225,8 @@ TEST_P(ScreensLayoutTest, EveryScreenIsLaidOutWithoutAFault) {
         {"gifts",
          [this] {
              toMap();
+             // A grid with a cell of every gift, so that the cells' places are checked too.
+             for (int k = 1; k <= 4; ++k) SaveLoadData::saveItem("gift_" + std::to_string(k), k);
              return tapPath(mapPath("moreGameBtn"));
          }},
         {"settings",
