@@ -128,6 +128,13 @@ TEST(RenderPaths, TexturedQuadsMatchAPixelByPixelReference) {
          Color4F(1, 1, 1, 0.8f), BlendFunc::ADDITIVE, false},
         {"clipped", AffineTransform(2.6f, 0.4f, -0.3f, 2.2f, 6.6f, 2.2f), whole, whole, false, kPlain, over,
          true},
+        // Texel rectangles reaching past the texture: the rows start and end on its clamped edge texels.
+        {"turned past the texture",
+         AffineTransform::translation(30.2f, 8.4f) * AffineTransform::rotation(24) *
+             AffineTransform::scaling(1.3f, 1.4f),
+         whole, Rect(-3.3f, -2.2f, kTexW + 6.1f, kTexH + 4.3f), false, kPlain, over, false},
+        {"mirrored past the texture", AffineTransform(-1.7f, 0, 0, -1.3f, 55.1f, 40.3f), whole,
+         Rect(-4.1f, -3.2f, kTexW + 8.3f, kTexH + 6.2f), false, Color4F(1, 1, 1, 0.7f), over, false},
     };
     for (const Case& c : cases) {
         for (bool packedSource : {true, false}) {
@@ -204,6 +211,53 @@ TEST(RenderPaths, SolidFillsAndCoverageAreCutByTheClipOncePerSpan) {
         canvas.fillRect(AffineTransform(), Rect(0, 0, 1, 1), red);
         EXPECT_EQ(canvas.getPixel(0, 0), Color4B(255, 0, 0, 255));  // no clip once popped
     }
+}
+
+// Coverage drawn in one colour after another on the same canvas, each over a fresh background, against
+// the colour times the coverage blended in double precision: runs of no, full and partial coverage of
+// many lengths, contiguous in the mask (unscaled) and stepped (scaled).
+TEST(RenderPaths, CoverageInSuccessiveColoursMatchesAReference) {
+    std::vector<uint8_t> coverage(kW * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const int kind = (x / (1 + y % 5) + y / 7) % 4;
+            coverage[y * kW + x] = kind == 0   ? 0
+                                   : kind == 1 ? 255
+                                               : static_cast<uint8_t>(20 + (x * 29 + y) % 220);
+        }
+    for (int x = 0; x < kW; ++x) coverage[10 * kW + x] = x < 40 ? 0 : 255;  // a long empty run, a full one
+    const Color4F colours[] = {Color4F(1, 1, 1, 1), Color4F(1, 0.2f, 0.1f, 0.5f), Color4F(1, 1, 1, 1),
+                               Color4F(0.1f, 0.9f, 0.4f, 1), Color4F(0.1f, 0.9f, 0.4f, 0.3f)};
+    const AffineTransform transforms[] = {AffineTransform(), AffineTransform(1.5f, 0, 0, 1.25f, 0.3f, 0.2f)};
+    Canvas canvas(kW, kH);
+    for (const AffineTransform& t : transforms)
+        for (const Color4F& m : colours) {
+            canvas.clear(kBackground);
+            Paint paint;
+            paint.modulate = m;
+            canvas.drawCoverage(t, Vec2::ZERO, CoverageSource{coverage.data(), kW, kH}, paint);
+            int wrong = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    // The mask value under the pixel centre (mask rows run top-down).
+                    const int col = static_cast<int>(std::floor((x + 0.5 - t.tx) / t.a));
+                    const int row = kH - 1 - static_cast<int>(std::floor((y + 0.5 - t.ty) / t.d));
+                    const double c = col < kW && row >= 0 ? coverage[row * kW + col] / 255.0 : 0;
+                    const double a = c * m.a, tint[3] = {m.r, m.g, m.b};
+                    const uint8_t back[3] = {kBackground.r, kBackground.g, kBackground.b};
+                    const Color4B got = canvas.getPixel(x, y);
+                    const uint8_t channels[3] = {got.r, got.g, got.b};
+                    bool close = got.a == 255;
+                    for (int ch = 0; ch < 3; ++ch)
+                        close = close &&
+                                std::abs(channels[ch] - (tint[ch] * a * 255 + back[ch] * (1 - a))) <= 1.5;
+                    if (!close && ++wrong <= 3)
+                        ADD_FAILURE()
+                            << "colour " << m.r << " " << m.g << " " << m.b << " " << m.a << " at " << x
+                            << "," << y << ": got " << int(got.r) << " " << int(got.g) << " " << int(got.b);
+                }
+            EXPECT_EQ(wrong, 0);
+        }
 }
 
 class TextMasks : public ::testing::Test {
