@@ -142,7 +142,8 @@ struct Refusal {
 class ControlsRefusalTest : public ControlsInputTest, public ::testing::WithParamInterface<Refusal> {};
 
 // The move areas, fire and beat do nothing once the battle is decided, while the conversation box shows,
-// while the hero jumps into a house and while the pause screen is open.
+// while the hero jumps into a house, while the pause or game-over screen is open and while a briefing
+// stands beside the battle.
 TEST_P(ControlsRefusalTest, InputIsIgnored) {
     startBattle(4);
     stopSpawner();
@@ -162,10 +163,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Refusal{"decided", [](MainGame* game, Player*) { game->showWinGame(60); }},
                       Refusal{"conversation", [](MainGame* game, Player*) { game->conversation = nullptr; }},
                       Refusal{"jumping", [](MainGame*, Player* hero) { hero->jumping = true; }},
-                      Refusal{"paused", [](MainGame*, Player*) {
+                      Refusal{"paused",
+                              [](MainGame*, Player*) {
                                   eng::Node* cover = eng::Node::create();
                                   eng::Director::getInstance()->getRunningScene()->addChild(cover, 2,
                                                                                             "LayerPause");
+                              }},
+                      Refusal{"lost",
+                              [](MainGame*, Player*) {
+                                  eng::Director::getInstance()->getRunningScene()->addChild(
+                                      eng::Node::create(), 2, "LayerGameOver");
+                              }},
+                      Refusal{"briefed", [](MainGame* game, Player*) {
+                                  game->getParent()->addChild(eng::Node::create(), 4, "LayerMissionInfo");
                               }}));
 
 }  // namespace
