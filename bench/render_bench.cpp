@@ -4,6 +4,8 @@
 //   BM_Frame/N       a frame of N sprites and 20 texts, drawn as the game draws it
 //   BM_FillFloor/N   the same frame's clear and one opaque store per pixel each sprite and text covers
 //   BM_TextsOnly     the 20 texts alone (their masks come from the text cache after the first frame)
+//   BM_Clear         the clear alone: the canvas's fill of the whole frame, the part of the floor no scene
+//                    changes
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -59,8 +61,17 @@ void BM_FillFloor(benchmark::State& state) {
     }
 }
 
+void BM_Clear(benchmark::State& state) {
+    Canvas canvas(benchscene::kWidth, benchscene::kHeight);
+    for (auto _ : state) {
+        canvas.clear(Color4B::BLACK);
+        benchmark::DoNotOptimize(canvas.getPixel(640, 360));
+    }
+}
+
 BENCHMARK(BM_Frame)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillFloor)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Clear)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

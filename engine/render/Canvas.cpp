@@ -152,7 +152,7 @@ struct RowTest {
 // Narrows [first, last] to the pixels of the run that lie in it; false when none does. With SSE2 four
 // pixels are tested at once, in the same single-precision steps as RowTest::inside.
 inline bool trimRun(const RowTest& r, int& first, int& last) {
-#if defined(__SSE2__)
+#if DEADHOLM_CANVAS_SSE2
     const __m128 u0 = _mm_set1_ps(r.u0), du = _mm_set1_ps(r.du), v0 = _mm_set1_ps(r.v0),
                  dv = _mm_set1_ps(r.dv);
     const __m128 minU = _mm_set1_ps(r.minU), maxU = _mm_set1_ps(r.maxU), minV = _mm_set1_ps(r.minV),
