@@ -173,18 +173,6 @@ def screens():
                                  btn("itemBtn", img("icon", "icon_boost_health.png", position=[32, 32]),
                                      txt("value", "0", position=[52, 12], size=16),
                                      frame="control_switch.png", position=[640, 60], visible=False)), bare=True)
-    define("hud_select_level.csb", N("hud_select_level",
-                                     N("map"),
-                                     btn("backBtn", frame="btn_round.png", position=[-580, 300]),
-                                     btn("settingBtn", frame="btn_round.png", position=[580, 300]),
-                                     btn("moreGameBtn", frame="btn_round.png", position=[500, 300]),
-                                     btn("shopBtn", frame="btn_round.png", position=[580, -300]),
-                                     btn("achievementBtn", frame="btn_round.png", position=[500, -300]),
-                                     btn("statictisBtn", frame="btn_round.png", position=[420, -300]),
-                                     btn("spinBtn", frame="btn_round.png", position=[340, -300]),
-                                     btn("backMapBtn", frame="btn_round.png", position=[-580, 0]),
-                                     btn("nextMapBtn", frame="btn_round.png", position=[580, 0]),
-                                     *coin_bars()), bare=True)
     # The game-over screen, 900 x 600: its heading, the missions on the left (rows 80 apart, as the screen
     # steps them), the tips and the coins kept on the right.
     define("cos/layer_game_over.csb", N("layer_game_over", backdrop(), board(
@@ -227,10 +215,6 @@ def screens():
             position=[300, -250]),
         btn("rateBtn", txt("label", "Rate", size=16, position=[32, 32]), frame="btn_round.png",
             position=[390, -250]), size=(900, 600))), popup_timeline())
-    define("cos/layer_menu.csb", N("layer_menu",
-                                   spr("title", "map_city.png", position=[0, 120], scale=2),
-                                   btn("playbtn", frame="btn_play.png", title="Play", position=[0, -200])),
-           timeline([("show_up", 0, 30)], [track("playbtn", "opacity", [(0, 0), (30, 255)])]))
     # The pause screen, 900 x 600: the missions on the left (rows 90 apart, as the screen steps them), the
     # daily task and the achievements on the right.
     define("cos/layer_pause.csb", N("layer_pause", backdrop(), board(
@@ -252,21 +236,6 @@ def screens():
         btn("continueBtn", title="Continue", position=[-200, -250]),
         btn("replayBtn", title="Replay", position=[0, -250]),
         btn("menuBtn", title="Map", position=[200, -250]), size=(900, 600))), popup_timeline())
-    define("cos/layer_setting.csb", N("layer_setting", backdrop(), board(
-        btn("soundBtn", img("x", "check.png", position=[30, 24]), title="Sound", position=[0, 120]),
-        btn("musicBtn", img("x", "check.png", position=[30, 24]), title="Music", position=[0, 50]),
-        btn("resetBtn", title="Reset", position=[0, -20]),
-        btn("leaderBoardBtn", title="Scores", position=[0, -90]),
-        btn("closeBtn", frame="btn_close.png", position=[260, 180]))), popup_timeline())
-    for name in ("cos/layer_more_game.csb", "cos/layer_credit.csb"):
-        define(name, N(os.path.basename(name)[:-4], backdrop(), board(
-            txt("title", "Deadholm", size=30, position=[0, 150]),
-            btn("backBtn", frame="btn_close.png", position=[260, 180]))), popup_timeline())
-    define("cos/layer_spin.csb", N("layer_spin", backdrop(), board(N("control",
-        btn("closeBtn", frame="btn_close.png", position=[260, 180]),
-        btn("btn_spin", title="Spin", position=[0, -160]),
-        *[panel("slot%d" % i, (100, 180), position=[-170 + 120 * (i - 1), -40], clipping=True) for i in (1, 2, 3)],
-        N("layer")))), popup_timeline(extra_clips=[("play", 40, 70), ("done", 70, 90)]))
     define("cos/layer_coin.csb", N("layer_coin", backdrop(), board(
         btn("closeBtn", frame="btn_close.png", position=[260, 180]))), popup_timeline())
     # The pickers: a full-screen page (the code widens the list from edge to edge and puts the close button
@@ -295,6 +264,7 @@ def screens():
         btn("closeBtn", frame="btn_close.png", position=[260, 300]),
         listview("list", (560, 400), panel("item", (560, 100),
             img("bg_selected", "selected_bg.png", position=[50, 50], scale=[1.5, 1.25], visible=False),
+            img("slot", "slot_bg.png", position=[50, 50], scale=[1.25, 0.9375]),
             panel("image", (80, 60), position=[10, 20], spriteFrame="slot_bg.png"),
             img("lock", "lock.png", position=[80, 30]),
             txt("name", "weapon", anchor=[0, 0.5], position=[100, 80]),
@@ -309,78 +279,54 @@ def screens():
             btn("buyBtn", txt("btnTxt", "Buy", position=[60, 24]), position=[490, 50])),
             position=[-280, -235])), *balances), bare=True)
     # The briefing: the missions on the left (rows 90 apart, as the screen steps them), the loadout on the
-    # right, a label beside each slot row; 920 x 640, scaled to 0.9 by the screen on 4:3 screens.
+    # right, a label beside each slot row and the bullets, Go at the end of the bullets' row, the tips with
+    # their shop buttons at the bottom; 920 x 640, scaled to 0.9 by the screen on 4:3 screens.
     slots = lambda frame: [item for k in (1, 2, 3) for item in (
-        img("item%d" % k, frame, position=[-100 + 100 * (k - 1), 0]),
-        panel("bgitem%d" % k, (80, 80), touch=True, position=[-140 + 100 * (k - 1), -40]))]
+        panel("bgitem%d" % k, (80, 80), touch=True, position=[-140 + 100 * (k - 1), -40], spriteFrame="slot_bg.png"),
+        img("item%d" % k, frame, position=[-100 + 100 * (k - 1), 0]))]
     slot_label = lambda name, text, y: txt(name, text, size=20, anchor=[0, 0.5], position=[20, y])
     define("cos/layer_mission_info.csb", N("layer_mission_info", backdrop(), board(
         N("missionBoard", txt("mission_title", "Missions", size=28, position=[0, 265]),
           N("missionP", txt("missionText", "mission", anchor=[0, 0.5], position=[-210, 0]),
             img("star_off", "star_off.png", position=[195, 0]), img("star_on", "star_on.png", position=[195, 0]),
-            position=[0, 185]), position=[-230, 0]),
+            position=[0, 185]), position=[-220, 0]),
         slot_label("gunsLabel", "Guns", 250),
-        N("weaponBoard", *slots("icon_colt.png"), position=[260, 250]),
-        slot_label("boostsLabel", "Boosts", 140),
-        N("bootsBoard", *slots("icon_boost_health.png"), position=[260, 140]),
-        slot_label("meleeLabel", "Melee", 30),
+        N("weaponBoard", *slots("icon_colt.png"), position=[250, 250]),
+        slot_label("boostsLabel", "Boosts", 150),
+        N("bootsBoard", *slots("icon_boost_health.png"), position=[250, 150]),
+        slot_label("meleeLabel", "Melee", 50),
         panel("meleeBoard", (80, 80), img("item1", "icon_katana.png", position=[40, 40]), touch=True,
-              position=[120, -10]),
+              position=[120, 10], spriteFrame="slot_bg.png"),
+        slot_label("bulletsLabel", "Bullets", -50),
         N("bulletBoard", txt("note", "200", anchor=[0, 0.5], position=[40, 0]),
           panel("image", (60, 60), touch=True, spriteFrame="bullet.png", position=[-30, -30]),
-          position=[300, 30]),
-        btn("goBtn", title="Go", position=[370, -80]),
+          position=[160, -50]),
+        btn("goBtn", title="Go", position=[370, -50]),
         N("recommendBoard", listview("list", (420, 130), panel("item", (420, 65),
             img("image", "rec_weapon.png", position=[30, 32]),
             txt("note", "tip", anchor=[0, 0.5], position=[62, 32], size=16),
-            btn("btn", frame="btn_round.png", position=[380, 32]))), position=[20, -300]),
-        btn("closeBtn", frame="btn_close.png", position=[425, 285]), size=(920, 640))))
-    define("cos/layer_statictis.csb", N("layer_statictis", backdrop(), board(
-        btn("backBtn", frame="btn_close.png", position=[260, 180]),
-        btn("lbBtn", title="Scores", position=[-100, -180]), btn("achieBtn", title="Goals", position=[100, -180]),
-        *[txt(n, "0", position=[0, 120 - 50 * i]) for i, n in
-          enumerate(["lb_money", "lb_coin", "lb_mission", "lb_kill", "lb_dead"])])), popup_timeline())
-    define("cos/layer_achievement.csb", N("layer_achievement", backdrop(), board(
-        btn("backBtn", frame="btn_close.png", position=[260, 180]),
-        N("today_node", btn("btnClaim", txt("Text_3", "Claim", position=[60, 24]), position=[200, 0]),
-          txt("mission_name", "Daily task", position=[-100, 20]), img("icon_mission", "icon_task_kill.png",
-                                                                      position=[-220, 0]),
-          txt("lb_require", "0/0", position=[-100, -20]), txt("lb_coin", "0", position=[60, 0]),
-          position=[0, 120]),
-        N("achiBoard", *[N("item%d" % i, txt("mission_name", "achievement", position=[-100, 0]),
-                           txt("lb_reward", "0", position=[60, 0]),
-                           btn("btnClaim", txt("Text_3", "Claim", position=[60, 24]), position=[200, 0]),
-                           position=[0, 60 - 70 * i]) for i in (1, 2, 3)], position=[0, -20]))), popup_timeline())
-    define("cos/layer_not_enough_coin.csb", N("layer_not_enough_coin", backdrop(), board(
-        btn("buyBtn", txt("value", "$0.99", position=[60, 24]), position=[0, -120]),
-        img("coin", "bag_coin.png", position=[0, 60]), txt("lbCoin", "0", position=[0, 0]),
-        txt("Text_9", "Not enough coins", position=[0, 140]),
-        btn("closeBtn", frame="btn_close.png", position=[260, 180]))), popup_timeline())
+            btn("btn", frame="btn_round.png", title="Shop", titleFontSize=16, position=[380, 32]))),
+          position=[20, -300]),
+        btn("closeBtn", frame="btn_close.png", position=[420, 284]), size=(920, 640))))
     define("cos/effBloodPoint.csb", N("effBloodPoint", spr("eff1", "blood_point_1.png"),
                                       spr("eff2", "blood_point_2.png", position=[10, 6])),
            timeline([("show", 0, 20)], [track("eff1", "opacity", [(0, 255), (20, 0)]),
                                         track("eff2", "opacity", [(0, 255), (20, 0)])]))
+    # The bullet packs, 576 x 360: the balances of coins and bullets under the title, one row per pack of the
+    # table (the screen fills "item1", "item2", ... in the table's order), each price beside its coin.
     define("cos/layer_buy_bullet.csb", N("layer_buy_bullet", backdrop(), board(
-        txt("title", "Bullets", size=28, position=[0, 175]),
+        txt("title", "Bullets", size=28, position=[0, 140]),
+        img("coinIcon", "coin.png", position=[-150, 88]), txt("lbCoin", "0", anchor=[0, 0.5], position=[-128, 88]),
+        img("bulletIcon", "bullet.png", position=[60, 88]),
+        txt("lbBullet", "0", anchor=[0, 0.5], position=[82, 88]),
         N("bulletBoard", *[N("item%d" % i, txt("name", "Ammo", anchor=[0, 0.5], position=[-200, 10]),
                              txt("note", "", anchor=[0, 0.5], position=[-200, -18], size=16),
-                             txt("price", "0", anchor=[0, 0.5], position=[50, 0]),
+                             img("coin", "coin.png", position=[50, 0]),
+                             txt("price", "0", anchor=[0, 0.5], position=[72, 0]),
                              panel("image", (48, 48), spriteFrame="icon_bullet_pack.png", position=[-260, -24]),
                              btn("buyBtn", title="Buy", position=[200, 0]),
-                             position=[0, 100 - 90 * (i - 1)]) for i in (1, 2, 3)]),
-        txt("lbCoin", "0", position=[-120, 200]), txt("lbBullet", "0", position=[120, 200]),
-        btn("closeBtn", frame="btn_close.png", position=[260, 180]))), popup_timeline())
-    define("cos/node_freecoin.csb", N("node_freecoin", btn("freeBtn", frame="icon_free_coin.png")))
-    define("layer_shop.csb", N("layer_shop", backdrop(220), N("Board",
-        spr("frame", "board_bg.png", scale=[12, 7]),
-        btn("closeBtn", frame="btn_close.png", position=[580, 310]),
-        N("leftBoard", N("avatar"), position=[-400, 0]),
-        N("rightBoard", N("data"), position=[150, -250]),
-        N("topBoard", *[btn(n, img("enable", "tab_enable.png"), img("disable", "tab_disable.png"),
-                            frame="tab_disable.png", position=[-300 + 150 * i, 0]) for i, n in
-                        enumerate(["weaponBtn", "characterBtn", "coinBtn", "bootsBtn"])],
-          N("bar_coin", txt("coinLb", "0"), position=[300, 0]),
-          N("bar_dollar", txt("moneyLb", "0"), position=[450, 0]), position=[0, 300]))), bare=True)
+                             position=[0, 20 - 100 * (i - 1)]) for i in (1, 2)]),
+        btn("closeBtn", frame="btn_close.png", position=[250, 140]), size=(576, 360))), popup_timeline())
     define("cos/timeNode.csb", N("timeNode", spr("bg", "time_bg.png"), txt("timeTxt", "00:00")))
     for k in (1, 2, 3, 4):
         define("cos/item/icon_zombie_%d.csb" % k, N("icon_zombie_%d" % k, spr("icon", "icon_zombie_%d.png" % k),
@@ -389,25 +335,6 @@ def screens():
                                              txt("number", "0", position=[30, 0])))
     define("cos/arrow_win_game.csb", N("arrow_win_game", spr("arrow", "arrow_right.png")),
            timeline([("run", 0, 30)], [track("arrow", "position", [(0, [0, 0]), (15, [20, 0]), (30, [0, 0])])]))
-    define("cos/lock_map.csb", N("lock_map", spr("lock", "lock.png"), txt("lbStars", "0", position=[0, -30],
-                                                                          visible=False)))
-    define("shop_character_upgrade.csb", N("shop_character_upgrade", panel("panel", (700, 420),
-        img("Image_4", "panel_bg.png", position=[350, 210]), N("freeCoin", position=[600, 380]),
-        panel("item", (660, 110),
-              btn("upgradeBtn", txt("note_1", "Upgrade", position=[60, 24]), position=[560, 55]),
-              txt("nameText", "stat", position=[150, 80]), img("icon", "icon_hp.png", position=[50, 55]),
-              bar("stateBar", position=[300, 40]), txt("coinValue", "0", position=[450, 80]),
-              txt("damgeDefault", "0", position=[150, 40]), txt("damgeUpgrade", "", position=[220, 40]),
-              position=[20, 290]))), bare=True)
-    define("cos/shop_buy_coin.csb", N("shop_buy_coin", listview("list", (700, 420), panel("item", (660, 100),
-        img("image", "icon_coin_pack_1.png", position=[50, 50]), txt("coinValue", "0", position=[180, 70]),
-        txt("name", "pack", position=[180, 30]), txt("note", "", position=[360, 50], size=16),
-        btn("buyBtn", txt("usdValue", "$0.99", position=[60, 24]), position=[560, 50])))))
-    define("cos/shop_boots.csb", N("shop_boots", listview("list", (700, 420), panel("item", (660, 100),
-        txt("name", "boost", anchor=[0, 0.5], position=[100, 70]), img("image", "icon_boost_health.png", position=[50, 50]),
-        txt("valueText", "0", anchor=[0, 0.5], position=[300, 70]), txt("coinValue", "0", anchor=[0, 0.5], position=[420, 70]),
-        txt("note", "", anchor=[0, 0.5], position=[100, 30], size=16), txt("numberTxt", "", position=[90, 20]),
-        btn("buyBtn", title="Buy", position=[560, 50])))))
     define("node_conversation.csb", N("node_conversation",
                                       N("board", spr("frame", "hud_board.png", scale=[4, 2.5]),
                                         N("boardButton", position=[0, -60]),
@@ -461,13 +388,14 @@ def actors():
            timeline([], [track("drop", "visible", [(0, True), (1, False)]),
                          track("splat", "visible", [(0, False), (1, True)])], duration=1))
     for k in (1, 2):
+        # The street is drawn over a house's lowest 46 units: the picture stands on the pavement behind it.
         define("cos/house_%d.csb" % k, N("house_%d" % k, sized("size", 128, 128, position=[-64, 0]),
-                                         spr("body", "house_%d.png" % k, position=[0, 64]),
-                                         N("itemIcon", position=[0, 150])),
+                                         spr("body", "house_%d.png" % k, position=[0, 110]),
+                                         N("itemIcon", position=[0, 196])),
                timeline([("particle", 0, 30), ("activate", 30, 50), ("out", 50, 70)]))
     define("cos/house_mission.csb", N("house_mission", sized("size", 128, 128, position=[-64, 0]),
-                                      spr("body", "house_2.png", position=[0, 64]),
-                                      txt("info", "0/0", position=[0, 150])), timeline([("in", 0, 20)]))
+                                      spr("body", "house_2.png", position=[0, 110]),
+                                      txt("info", "0/0", position=[0, 196])), timeline([("in", 0, 20)]))
     define("cos/villager.csb", N("villager", sized("size", 50, 120, position=[-25, 0]),
                                  spr("body", "villager.png", position=[0, 60]), hp_bone(120)),
            timeline(sequential_clips(["idle", "walk", "under_attack", "dead"], 20)))
@@ -485,15 +413,6 @@ def actors():
     for name, frame in (("cos/avatar_jack.csb", "avatar_jack.png"), ("cos/avatar_villager.csb", "avatar_villager.png")):
         define(name, N(os.path.basename(name)[:-4], spr("face", frame)),
                timeline([("talk", 0, 30)], [track("face", "scale", [(0, 1), (15, 1.05), (30, 1)])]))
-
-
-def stories():
-    for version, title in (("0", "Night falls on Deadholm"), ("0_0", "Jack wakes up")):
-        define("cos/story/story_%s.csb" % version, N("story_%s" % version,
-                                                     panel("bg", (W, H), position=[-W / 2, -H / 2],
-                                                           backgroundColor=[10, 10, 20]),
-                                                     txt("title", title, size=40, position=[0, 0])),
-               timeline([("show", 0, 120)], [track("title", "opacity", [(0, 0), (60, 255), (120, 255)])]))
 
 
 def write(path, doc):
@@ -526,7 +445,6 @@ def parts():
 def main():
     screens()
     actors()
-    stories()
     parts()
     for name, doc in sorted(FILES.items()):
         if name in BARE:

@@ -1,15 +1,8 @@
-"""The end screens' own files: the confirmation dialog, the win screen's alert box and the picture that
-the win screen shares."""
+"""The end screens' own files: the win screen's alert box and the picture that the win screen shares (the
+confirmation dialog is among the hub's pop-ups, in hub.py)."""
 
 
 def files(d):
-    # The yes/no dialog: a board with the message, the warning and the two buttons; "in" and "out" slide it.
-    d.define("cos/layer_alert.csb", d.N(
-        "layer_alert", d.backdrop(), d.board(
-            d.txt("lbMessage", "Are you sure ?", size=28, position=[0, 60]),
-            d.txt("lbWarning", "", size=20, position=[0, 10]),
-            d.btn("noBtn", title="No", position=[-120, -90]),
-            d.btn("yesBtn", title="Yes", position=[120, -90]))), d.popup_timeline())
     # The alert box: a dark panel sized to its text by the win screen; "in" pops it up and fades it out.
     d.define("cos/node_alert.csb", d.N(
         "node_alert", d.panel("panel", (300, 60), d.txt("lbText", "", size=22),

@@ -188,7 +188,37 @@ def gifts(d):
                      size=[500, 280], position=[-250, -190], innerSize=[500, 280]))
 
 
+def menu(d):
+    """The title screen: the game's name on the city's picture, its line below, the play button."""
+    return d.N("layer_menu",
+               d.spr("title", "map_city.png", position=[0, 120], scale=2),
+               d.txt("name", "DEADHOLM", size=76, textColor=[40, 20, 20, 255], position=[0, 140]),
+               d.txt("tagline", "Hold the streets until dawn", size=26, textColor=[40, 20, 20, 255],
+                     position=[0, 60]),
+               d.btn("playbtn", frame="btn_play.png", title="Play", titleFontSize=30, position=[0, -200]))
+
+
+# The story scenes: a title and a line of the story over the city at night.
+STORIES = (("0", "Night falls on Deadholm", "The dead walk the streets. Jack is the last one awake."),
+           ("0_0", "Jack wakes up", "Grab a gun, find the others, get out of the city."))
+
+
+def story(d, version, title, line):
+    return d.N("story_%s" % version,
+               d.panel("bg", d.BACKDROP, position=[-d.BACKDROP[0] / 2, -d.BACKDROP[1] / 2],
+                       backgroundColor=[10, 10, 20]),
+               d.spr("city", "map_city.png", position=[0, 90], scale=2, color=[90, 90, 140]),
+               d.txt("title", title, size=40, position=[0, -130]),
+               d.txt("line", line, size=22, textColor=DIM, position=[0, -190]))
+
+
 def files(d):
+    d.define("cos/layer_menu.csb", menu(d),
+             d.timeline([("show_up", 0, 30)], [d.track("playbtn", "opacity", [(0, 0), (30, 255)])]))
+    for version, title, line in STORIES:
+        d.define("cos/story/story_%s.csb" % version, story(d, version, title, line),
+                 d.timeline([("show", 0, 120)], [d.track("title", "opacity", [(0, 0), (60, 255), (120, 255)]),
+                                                 d.track("line", "opacity", [(0, 0), (60, 0), (120, 255)])]))
     d.define("hud_select_level.csb", hud(d), bare=True)
     for c in range(1, 9):
         d.define("cos/maps/map%d.csb" % c, city(d, c))

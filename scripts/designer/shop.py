@@ -83,7 +83,7 @@ def character_rows(d):
     return d.N("shop_character_upgrade", d.panel(
         "panel", (w, h),
         d.img("Image_4", "panel_bg.png", position=[w / 2, h / 2], scale=[w / 64.0, h / 64.0]),
-        d.txt("heading", "Hero upgrades", size=22, textColor=GOLD, anchor=[0, 0.5], position=[20, 390]),
+        d.txt("heading", "Hero upgrades", size=22, textColor=GOLD, anchor=[0, 0.5], position=[40, 388]),
         d.N("freeCoin", position=[w - 70, 272]),
         d.panel("item", (w - 20, 110),
                 d.img("icon", "icon_hp.png", position=[66, 55]),
@@ -154,8 +154,6 @@ def spin_board(d):
 
 
 def files(d):
-    d.FILES.pop("layer_shop.csb", None)
-    d.BARE.discard("layer_shop.csb")
     d.define("cos/layer_shop.csb", shop_frame(d, 330, 165, 270))
     d.define("cos_ipad/layer_shop.csb", shop_frame(d, 210, 105, 180))
     d.define("cos/node_freecoin.csb", free_coin(d))

@@ -147,8 +147,9 @@ TEST_P(ScreensLayoutTest, EveryScreenIsLaidOutWithoutAFault) {
         {"story",
          [this] {
              toMap();
+             SaveLoadData::saveMapVersion(2, "0");  // the story the game opens with
              LayerStory::create()->replaceScene();
-             frames(90);
+             frames(150);
              return true;
          }},
         {"level map",
