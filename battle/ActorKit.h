@@ -103,6 +103,16 @@ bool takeHit(Actor& actor, const MBullet* record, float hitX, float fromX) {
     return true;
 }
 
+// The parts an enemy (zombie, boss, villager) takes from its node: the body box "size", the health bar's bone
+// "hpBone" and its bar, and the node's timeline. The actor's node is set.
+template <class Actor>
+void takeBodyParts(Actor& actor) {
+    actor.sizeNode = actor.node->getChildByName("size");
+    actor.hpBone = actor.node->getChildByName("hpBone");
+    actor.hpBar = hpBarOf(actor.hpBone);
+    actor.timeline = timelineOf(actor.node);
+}
+
 // The fighting figures a zombie or a boss takes from its level record: full hit points, the strike's damage
 // range, its speed and the coins it drops. (Each record names the type its own way.)
 template <class Actor, class Record>

@@ -35,12 +35,9 @@ std::string Boss::fileName() const {
 void Boss::setSprite(eng::Node* newNode) {
     node = newNode;
     if (!node) return;
-    sizeNode = node->getChildByName("size");
+    takeBodyParts(*this);
     sizeAttackNode = node->getChildByName("sizeAttack");
     sizeSkillNode = node->getChildByName("sizeSkill");
-    hpBone = node->getChildByName("hpBone");
-    hpBar = hpBarOf(hpBone);
-    timeline = timelineOf(node);
     clipWalk = readClip(timeline, "walk");
     clipAttack = readClip(timeline, "attack");
     clipSkill = readClip(timeline, "skill");

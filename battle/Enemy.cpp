@@ -78,11 +78,8 @@ void Enemy::setSprite(eng::Node* newNode) {
     node = newNode;
     if (!node) return;
     node->stopAllActionsByTag(kReturnTag);
-    sizeNode = node->getChildByName("size");
+    takeBodyParts(*this);
     sizeAttackNode = node->getChildByName("sizeAttack");
-    hpBone = node->getChildByName("hpBone");
-    hpBar = hpBarOf(hpBone);
-    timeline = timelineOf(node);
 }
 
 // ---- clips ----

@@ -31,10 +31,7 @@ void Villager::setSprite(eng::Node* newNode) {
     node = newNode;
     if (!node) return;
     node->setScaleX(-1);
-    sizeNode = node->getChildByName("size");
-    hpBone = node->getChildByName("hpBone");
-    hpBar = hpBarOf(hpBone);
-    timeline = timelineOf(node);
+    takeBodyParts(*this);
     clipIdle = readClip(timeline, "idle");
     clipWalk = readClip(timeline, "walk");
     clipUnderAttack = readClip(timeline, "under_attack");
