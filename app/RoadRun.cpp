@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameRunner.h"
+#include "app/Shots.h"
 #include "engine/platform/Director.h"
 #include "players/RoadPlay.h"
 
@@ -18,11 +19,17 @@ std::unique_ptr<RoadPlay>& road() {
     return r;
 }
 
+bool& quietRoad() {
+    static bool quiet = false;
+    return quiet;
+}
+
 }  // namespace
 
 void installRoad(RunnerOptions& options) {
     if (options.play != "road") return;
     if (!options.framesGiven) options.frames = RoadPlay::longestRoad();
+    quietRoad() = options.quiet;
     road() = std::make_unique<RoadPlay>(options.shotsDir,
                                         options.quiet ? RoadPlay::Print() : RoadPlay::defaultPrint());
     registerFramePlayer([] { return road()->step(eng::Director::getInstance()->getTotalFrames()); });
@@ -39,7 +46,9 @@ int finishRoad() {
         status = 1;
     }
     const std::string sheet = road()->writeContactSheet();
-    if (!road()->pictures().empty()) {
+    // Lost pictures fail the run with the runner's other pictures, in one line (app/Runner.cpp).
+    for (const std::string& path : road()->failedPictures()) Shots::instance().addFailure(path);
+    if (!road()->pictures().empty() && !quietRoad()) {
         std::printf("road: %zu pictures in %s, contact sheet %s\n", road()->pictures().size(),
                     std::filesystem::path(road()->pictures().front()).parent_path().c_str(),
                     sheet.empty() ? "not written" : sheet.c_str());

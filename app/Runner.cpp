@@ -20,7 +20,7 @@ int finishRun(const RunnerOptions& options, int status) {
     if (finishRoad() != 0 && status == 0) status = 1;
     Shots::instance().finish();
     if (Shots::instance().getFailures() > 0) {
-        reportRunError(std::to_string(Shots::instance().getFailures()) + " picture(s) could not be written");
+        reportRunError(Shots::instance().failureLine());
         if (status == 0) status = 1;
     }
     if (SaveXml::getFailedWrites() > 0) {

@@ -9,7 +9,8 @@
 
 // From the options --shot and --shot-at (app/RunnerOptions.h). Pictures are written at the design size
 // (utils::getScreenPictureSize), with placeholder outlines for nodes without pictures. A picture that cannot
-// be written, or whose frame never came, is logged as an error and counted.
+// be written, or whose frame never came, is logged as an error and counted; so are the road's pictures
+// that could not be written (addFailure), so that the run reports every lost picture in one line.
 class Shots {
 public:
     static Shots& instance();
@@ -25,7 +26,11 @@ public:
     void finish();
 
     bool empty() const { return _atFrames.empty() && _atEnd.empty(); }
-    int getFailures() const { return _failures; }
+    int getFailures() const { return static_cast<int>(_failed.size()); }
+    // Counts a picture written elsewhere in the run that could not be written (already logged).
+    void addFailure(const std::string& path) { _failed.push_back(path); }
+    // "N picture(s) could not be written: first, second, ..." (the first three), or "" when none failed.
+    std::string failureLine() const;
     // Forgets the options and the hook (tests).
     void reset();
 
@@ -36,6 +41,6 @@ private:
     std::vector<std::pair<unsigned long long, std::string>> _atFrames;
     std::vector<std::string> _atEnd;
     int _hook = 0;
-    int _failures = 0;
+    std::vector<std::string> _failed;   // the pictures not written
     unsigned long long _lastFrame = 0;  // the last frame drawn
 };

@@ -18,15 +18,24 @@
 #include "battle/NodeConversation.h"
 #include "battle/Player.h"
 #include "core/SaveLoadData.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/designer/Timeline.h"
+#include "engine/io/Log.h"
 #include "engine/platform/Director.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
 #include "engine/sprites/Image.h"
 #include "engine/testing/SceneDescription.h"
 #include "engine/testing/TestDriver.h"
+#include "engine/text/Font.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "screens/LayerCredit.h"
 #include "screens/LayerMissionInfo.h"
+#include "screens/LayerMoreGame.h"
+#include "screens/LayerQuestion.h"
 #include "screens/LayerSelectLevel.h"
 
 namespace {
@@ -39,15 +48,37 @@ constexpr float kWinEndMargin = 600;
 constexpr int kTries = 8;                      // plays of a battle to win
 constexpr int kBattlePictureFrames = 1 << 30;  // one picture early in each battle
 constexpr int kCountUpFrames = 300;
-constexpr int kRewardFrames = 30;  // the host's reply and the reward
-constexpr unsigned long long kSettleFrames = 45;
-constexpr unsigned long long kTapSettleFrames = 40;
+constexpr int kRewardFrames = 30;                    // the host's reply and the reward
+constexpr unsigned long long kSettleFrames = 45;     // the least a screen holds before its picture
+constexpr unsigned long long kTapSettleFrames = 40;  // the least a screen holds before a tap
+constexpr unsigned long long kSettleMost = 600;      // the longest a screen takes to settle
 constexpr int kThumbW = 320, kThumbH = 180, kColumns = 4, kGap = 8;
+constexpr int kCaptionH = 24;
+constexpr float kCaptionSize = 15;
 
-// The child of the running scene by that name, or none.
+// The child of the running scene by that name, or else (a screen added without a name: the menu) by its
+// class; or none.
 eng::Node* sceneChild(const char* name) {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    return scene && name ? scene->getChildByName(name) : nullptr;
+    if (!scene || !name) return nullptr;
+    if (eng::Node* named = scene->getChildByName(name)) return named;
+    for (eng::Node* child : scene->getChildren()) {
+        if (eng::className(*child) == name) return child;
+    }
+    return nullptr;
+}
+
+bool isScreen(const eng::Node& node) {
+    return node.isVisible() && eng::className(node).compare(0, 5, "Layer") == 0;
+}
+
+// An action that will end by itself: a clip playing once, or any finite action not done yet (an endless
+// repeat and a looped clip never end).
+bool endsByItself(const eng::Action& action) {
+    if (const auto* clip = dynamic_cast<const eng::Timeline*>(&action))
+        return clip->isPlaying() && !clip->isLoop();
+    if (dynamic_cast<const eng::RepeatForever*>(&action)) return false;
+    return !action.isDone();
 }
 
 eng::Node* below(eng::Node* root, const std::string& name) {
@@ -90,6 +121,26 @@ void shrink(const eng::Image& image, std::vector<unsigned char>& rgb) {
     }
 }
 
+// The caption in the engine's default font, light on the sheet's grey, in the strip of the sheet's RGBA
+// pixels below a thumbnail (cut at the thumbnail's width).
+void drawCaption(std::vector<unsigned char>& sheet, int sheetW, int left, int top, const std::string& text) {
+    eng::TextLayout layout;
+    layout.area = eng::Size(kThumbW - 4, kCaptionH);
+    layout.vAlign = eng::TextVAlignment::CENTER;
+    const eng::TextMask mask = eng::Font::getDefault()->rasterize(text, kCaptionSize, layout);
+    for (int y = 0; y < std::min(mask.height, kCaptionH); ++y) {
+        for (int x = 0; x < std::min(mask.width, kThumbW - 4); ++x) {
+            const unsigned cover = mask.at(x, y);
+            if (cover == 0) continue;
+            const std::size_t at = (static_cast<std::size_t>(top + y) * sheetW + left + 2 + x) * 4;
+            for (int c = 0; c < 3; ++c) {
+                const unsigned under = sheet[at + c];
+                sheet[at + c] = static_cast<unsigned char>(under + (235 - under) * cover / 255);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 RoadPlay::RoadPlay(std::string picturesDir, Print print)
@@ -98,7 +149,12 @@ RoadPlay::RoadPlay(std::string picturesDir, Print print)
     if (shotsDir.back() != '/') shotsDir += '/';
     std::error_code error;
     std::filesystem::create_directories(shotsDir, error);
-    if (error) say("road: cannot make " + shotsDir + ": " + error.message());
+    folderMade = !error && std::filesystem::is_directory(shotsDir, error);
+    if (!folderMade) {
+        const std::string why = error ? error.message() : "not a folder";
+        eng::logError("road: cannot make the picture folder %s: %s", shotsDir.c_str(), why.c_str());
+        failed.push_back(shotsDir + " (the picture folder: " + why + ")");
+    }
 }
 
 bool RoadPlay::step(unsigned long long frame) {
@@ -114,10 +170,7 @@ bool RoadPlay::step(unsigned long long frame) {
         return false;
     }
     if (status == Status::Done) {
-        if (s.picture) {
-            pictured = false;
-            takePicture();
-        }
+        if (s.picture) takePicture(true);
         ++index;
         waited = 0;
         phase = tapPhase = tries = 0;
@@ -158,9 +211,10 @@ std::string RoadPlay::savedSummary() {
 }
 
 std::string RoadPlay::writeContactSheet() {
-    if (shotsDir.empty() || thumbs.empty()) return "";
+    if (!folderMade || thumbs.empty()) return "";
     const int rows = static_cast<int>((thumbs.size() + kColumns - 1) / kColumns);
-    const int w = kColumns * kThumbW + (kColumns + 1) * kGap, h = rows * kThumbH + (rows + 1) * kGap;
+    const int cellH = kThumbH + kCaptionH;
+    const int w = kColumns * kThumbW + (kColumns + 1) * kGap, h = rows * cellH + (rows + 1) * kGap;
     std::vector<unsigned char> sheet(static_cast<std::size_t>(w) * h * 4, 0);
     for (std::size_t i = 0; i < sheet.size(); i += 4) {
         sheet[i] = sheet[i + 1] = sheet[i + 2] = 40;
@@ -168,7 +222,7 @@ std::string RoadPlay::writeContactSheet() {
     }
     for (std::size_t t = 0; t < thumbs.size(); ++t) {
         const int left = kGap + static_cast<int>(t % kColumns) * (kThumbW + kGap);
-        const int top = kGap + static_cast<int>(t / kColumns) * (kThumbH + kGap);
+        const int top = kGap + static_cast<int>(t / kColumns) * (cellH + kGap);
         for (int y = 0; y < kThumbH; ++y) {
             for (int x = 0; x < kThumbW; ++x) {
                 const std::size_t to = (static_cast<std::size_t>(top + y) * w + left + x) * 4;
@@ -176,10 +230,14 @@ std::string RoadPlay::writeContactSheet() {
                 for (int c = 0; c < 3; ++c) sheet[to + c] = thumbs[t][from + c];
             }
         }
+        drawCaption(sheet, w, left, top + kThumbH, captioned[t]);
     }
     eng::Image image;
     const std::string path = shotsDir + "contact-sheet.png";
-    if (!image.initWithRawData(sheet.data(), sheet.size(), w, h) || !image.saveToFile(path)) return "";
+    if (!image.initWithRawData(sheet.data(), sheet.size(), w, h) || !image.saveToFile(path)) {
+        failPicture(path);
+        return "";
+    }
     return path;
 }
 
@@ -195,6 +253,12 @@ const std::vector<RoadPlay::Step>& RoadPlay::road() {
         {"the unlock conversation and its reward", Kind::Talk, nullptr, nullptr, nullptr, 480},
         {"level 2 on the map", Kind::Tap, "LayerSelectLevel", "level2", "arrow_S|arrow_A"},
         {"the briefing of level 2", Kind::Wait, "LayerMissionInfo"},
+        {"the first boost slot", Kind::Tap, "LayerMissionInfo", "bootsBoard", "bgitem1"},
+        {"the boost picker", Kind::Wait, "LayerSelectBoost"},
+        {"the boost picker closed", Kind::Tap, "LayerSelectBoost", "closeBtn"},
+        {"the bullet packs", Kind::Tap, "LayerMissionInfo", "bulletBoard", "image"},
+        {"the bullet packs open", Kind::Wait, "LayerBuyBullet"},
+        {"the bullet packs closed", Kind::Tap, "LayerBuyBullet", "closeBtn"},
         {"the second gun slot", Kind::Tap, "LayerMissionInfo", "weaponBoard", "bgitem2"},
         {"the gun picker", Kind::Wait, "LayerSelectWeapon"},
         {"the AK bought", Kind::Tap, "LayerSelectWeapon", "text:AK", "../buyBtn"},
@@ -203,6 +267,18 @@ const std::vector<RoadPlay::Step>& RoadPlay::road() {
         {"the shotgun chosen", Kind::Tap, "LayerSelectWeapon", "text:Shotgun", ".."},
         {"the briefing's go", Kind::Go, "LayerMissionInfo"},
         {"the battle of level 2", Kind::Wait, "LayerGamePlay", nullptr, nullptr, 120},
+        {"the pause", Kind::Tap, "LayerGamePlay", "pauseBtn"},
+        {"the pause screen", Kind::Wait, "LayerPause"},
+        {"the pause's restart", Kind::Tap, "LayerPause", "replayBtn"},
+        {"the restart dialog", Kind::Wait, "LayerQuestion"},
+        {"the restart answered no", Kind::Tap, "LayerQuestion", "noBtn"},
+        {"the restart dialog closed", Kind::Gone, "LayerQuestion"},
+        {"the pause's way to the level map", Kind::Tap, "LayerPause", "menuBtn"},
+        {"the quit-to-map dialog", Kind::Wait, "LayerQuestion"},
+        {"the quit answered no", Kind::Tap, "LayerQuestion", "noBtn"},
+        {"the quit-to-map dialog closed", Kind::Gone, "LayerQuestion"},
+        {"the pause's continue", Kind::Tap, "LayerPause", "continueBtn"},
+        {"the pause closed", Kind::Gone, "LayerPause"},
         {"level 2 lost", Kind::Battle, nullptr, nullptr, nullptr, 60 * 240, false},
         {"the game-over screen", Kind::Hold, nullptr, nullptr, nullptr, 120},
         {"the replay", Kind::Tap, "LayerGameOver", "replayBtn"},
@@ -212,6 +288,10 @@ const std::vector<RoadPlay::Step>& RoadPlay::road() {
         {"the level map after level 2", Kind::Wait, "LayerSelectLevel"},
         {"the level map settled", Kind::Hold, nullptr, nullptr, nullptr, 240},
         {"the unlock conversation of level 3", Kind::Talk, nullptr, nullptr, nullptr, 480},
+        {"the menu", Kind::Tap, "LayerSelectLevel", "backBtn"},
+        {"the menu open", Kind::Wait, "LayerMenu"},
+        {"the menu's play", Kind::Tap, "LayerMenu", "playbtn"},
+        {"the level map from the menu", Kind::Wait, "LayerSelectLevel"},
         {"the shop", Kind::Tap, "LayerSelectLevel", "shopBtn"},
         {"the shop open", Kind::Wait, "LayerShop"},
         {"the shop closed", Kind::Tap, "LayerShop", "closeBtn|backBtn"},
@@ -230,7 +310,18 @@ const std::vector<RoadPlay::Step>& RoadPlay::road() {
         {"the statistics closed", Kind::Tap, "LayerStatictis", "backBtn"},
         {"the settings", Kind::Tap, "LayerSelectLevel", "settingBtn"},
         {"the settings open", Kind::Wait, "LayerSetting"},
+        {"the settings' reset", Kind::Tap, "LayerSetting", "resetBtn"},
+        {"the reset dialog", Kind::Wait, "LayerQuestion"},
+        {"the reset answered no", Kind::Tap, "LayerQuestion", "noBtn"},
+        {"the reset dialog closed", Kind::Gone, "LayerQuestion"},
         {"the settings closed", Kind::Tap, "LayerSetting", "closeBtn"},
+        {"the gifts", Kind::Tap, "LayerSelectLevel", "moreGameBtn"},
+        {"the gifts open", Kind::Wait, "LayerGift"},
+        {"the gifts closed", Kind::Tap, "LayerGift", "closeBtn"},
+        {"the credit, which no button opens", Kind::Open, "LayerCredit"},
+        {"the credit closed", Kind::Tap, "LayerCredit", "backBtn"},
+        {"the more games, which no button opens", Kind::Open, "LayerMoreGame"},
+        {"the more games closed", Kind::Tap, "LayerMoreGame", "backBtn"},
         {"the level map at the end", Kind::Hold, nullptr, nullptr, nullptr, 60},
     };
     return steps;
@@ -252,6 +343,12 @@ RoadPlay::Status RoadPlay::run(const Step& s) {
             return talk(s);
         case Kind::Battle:
             return battle(s);
+        case Kind::Open:
+            return open(s);
+        case Kind::Gone:
+            if (!sceneChild(s.a)) return Status::Done;
+            why = std::string(s.a) + " still open";
+            return Status::Waiting;
     }
     return Status::Waiting;
 }
@@ -278,7 +375,7 @@ RoadPlay::TapResult RoadPlay::tapOn(eng::Node* node) {
         return TapResult::Tapped;
     }
     if (!node) return TapResult::Missing;
-    if (now - std::max(sceneSince, lastAction) < kTapSettleFrames) return TapResult::Pressing;
+    if (!readyToTouch()) return TapResult::Pressing;
     takePicture();
     touch(eng::TestDriver::worldCentre(node));
     tapPhase = 1;
@@ -315,9 +412,27 @@ RoadPlay::Status RoadPlay::go(const Step& s) {
         why = std::string("no briefing in ") + s.a;
         return Status::Waiting;
     }
+    if (!readyToTouch()) return Status::Waiting;
     takePicture();
     say("road: the briefing has no go button; go as the button does");
     briefing->goBtnCallBack();
+    lastAction = now;
+    return Status::Done;
+}
+
+RoadPlay::Status RoadPlay::open(const Step& s) {
+    const std::string name = s.a;
+    if (name != LayerCredit::kPlace.name && name != LayerMoreGame::kPlace.name) {
+        why = "no panel " + name + " to open";
+        return Status::Waiting;
+    }
+    if (!readyToTouch()) return Status::Waiting;
+    takePicture();
+    if (name == LayerCredit::kPlace.name) {
+        if (LayerCredit* credit = LayerCredit::create()) credit->addToCurrentScene();
+    } else if (LayerMoreGame* more = LayerMoreGame::create()) {
+        more->addToCurrentScene();
+    }
     lastAction = now;
     return Status::Done;
 }
@@ -460,14 +575,80 @@ void RoadPlay::notePicture() {
         lastScene = scene;
         sceneSince = now;
         pictured = false;
-    } else if (!pictured && now - sceneSince == kSettleFrames) {
+    } else if (!pictured && now - sceneSince >= kSettleFrames && restful()) {
         takePicture();
     }
 }
 
-void RoadPlay::takePicture() {
-    if (shotsDir.empty() || pictured) return;
+bool RoadPlay::readyToTouch() const {
+    return now - std::max(sceneSince, lastAction) >= kTapSettleFrames && restful();
+}
+
+bool RoadPlay::restful() const {
+    return now - std::max(sceneSince, lastAction) >= kSettleMost || settled();
+}
+
+bool RoadPlay::settled() {
+    eng::Director* director = eng::Director::getInstance();
+    eng::Scene* scene = director->getRunningScene();
+    if (!scene || dynamic_cast<eng::TransitionFade*>(scene)) return false;
+    if (auto* win = dynamic_cast<LayerWinGame*>(sceneChild(LayerWinGame::kPlace.name))) {
+        if (wingame_delay > 0 || win->shownCoins != static_cast<float>(win->earnedCoins) ||
+            win->shownScore != static_cast<float>(win->score))
+            return false;
+    }
+    LayerGamePlay* battle = LayerGamePlay::current();
+    const eng::Node* street = battle ? battle->game : nullptr;
+    const eng::ActionManager* actions = director->getActionManager();
+    bool moving = false;
+    actions->forEachAction([&](const eng::Action& action, const eng::Node& target) {
+        if (moving || !endsByItself(action) || actions->isTargetPaused(&target)) return;
+        for (const eng::Node* node = &target; node; node = node->getParent()) {
+            if (node == street) return;
+            if (node->getParent() == scene) {
+                // A screen's own timers (when it leaves, its sounds) show nothing.
+                moving = node != &target;
+                return;
+            }
+        }
+    });
+    return !moving;
+}
+
+std::string RoadPlay::screenName() {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    const eng::Node* top = nullptr;
+    for (const eng::Node* child : scene ? scene->getChildren() : eng::Vector<eng::Node*>()) {
+        if (isScreen(*child) && (!top || child->getLocalZOrder() >= top->getLocalZOrder())) top = child;
+    }
+    if (!top) return scene ? eng::className(*scene) : "no scene";
+    // A screen shown inside another: the briefing inside the battle.
+    for (const eng::Node* child : top->getChildren()) {
+        if (isScreen(*child)) top = child;
+    }
+    std::string name = eng::className(*top);
+    if (const auto* question = dynamic_cast<const LayerQuestion*>(top)) {
+        switch (question->type) {
+            case LayerQuestion::kRestartLevel:
+                return name + " (restart)";
+            case LayerQuestion::kQuitToMap:
+                return name + " (quit to map)";
+            case LayerQuestion::kResetData:
+                return name + " (reset)";
+            default:
+                break;
+        }
+    }
+    return name;
+}
+
+void RoadPlay::takePicture(bool forced) {
+    if (!folderMade || (pictured && !forced)) return;
     pictured = true;
+    const std::string screen = screenName();
+    const std::string key = lastScene + " " + screen;
+    if (!forced && std::find(pictureKeys.begin(), pictureKeys.end(), key) != pictureKeys.end()) return;
+    pictureKeys.push_back(key);
     std::string name = lastScene;
     const std::size_t open = name.find('[');
     if (open != std::string::npos) name = name.substr(open + 1);
@@ -476,17 +657,23 @@ void RoadPlay::takePicture() {
         if (std::isalnum(static_cast<unsigned char>(c))) slug += c;
         if (c == ',') slug += '+';
     }
-    char file[64];
-    std::snprintf(file, sizeof file, "%02zu-", shot.size() + 1);
-    const std::string path = shotsDir + file + (slug.empty() ? "screen" : slug) + ".png";
+    char number[16];
+    std::snprintf(number, sizeof number, "%02zu", shot.size() + 1);
+    const std::string path = shotsDir + number + "-" + (slug.empty() ? "screen" : slug) + ".png";
     eng::Image* image = eng::utils::captureScreenImage();
     if (!image || !image->saveToFile(path)) {
-        say("road: cannot write " + path);
+        failPicture(path);
         return;
     }
     shot.push_back(path);
+    captioned.push_back(std::string(number) + " " + screen);
     thumbs.emplace_back();
     shrink(*image, thumbs.back());
+}
+
+void RoadPlay::failPicture(const std::string& path) {
+    eng::logError("road: cannot write %s", path.c_str());
+    failed.push_back(path);
 }
 
 void RoadPlay::say(const std::string& line) {

@@ -104,6 +104,12 @@ std::size_t ActionManager::getNumberOfRunningActions() const {
         std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.action != nullptr; }));
 }
 
+void ActionManager::forEachAction(const std::function<void(const Action&, const Node&)>& visit) const {
+    for (const Entry& e : _entries) {
+        if (e.action && e.target) visit(*e.action, *e.target);
+    }
+}
+
 void ActionManager::pauseTarget(Node* target) {
     _paused.insert(target);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <unordered_set>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     std::size_t getNumberOfRunningActions() const;
+    // Calls `visit` with each action held and its target, in the order they were added: a look that
+    // changes nothing (whether what is shown still moves on by itself).
+    void forEachAction(const std::function<void(const Action& action, const Node& target)>& visit) const;
 
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
