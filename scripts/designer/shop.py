@@ -10,6 +10,9 @@ PRIZES = ["First aid", "500 coins", "Rage", "1,000 coins", "Shield", "Armour pla
           "1,000 coins", "5 money", "100 coins", "2,000 coins"]
 # The shop's rows: every list is at least 920 wide (the screen's width less its margin), so rows of 900 fit.
 ROW_W = 900
+# The tabs' places from the left edge. On 3:2 screens the shop moves them by -40, -60, -80 and -20, which
+# opens the last gap by 60: the last tab stands 20 closer, so that both layouts keep the tabs apart.
+TAB_X = [120, 260, 400, 520]
 
 
 def coin_icon(d, frame="coin.png"):
@@ -23,9 +26,9 @@ def shop_frame(d, data_x, avatar_x, card_w):
     tabs = [d.btn(n, d.img("enable", "tab_enable.png", position=[50, 20]),
                   d.img("disable", "tab_disable.png", position=[50, 20]), d.txt("label", label, size=18,
                                                                                   position=[50, 20]),
-                  frame="tab_disable.png", position=[120 + 140 * i, 0])
-            for i, (n, label) in enumerate([("weaponBtn", "Weapons"), ("characterBtn", "Hero"),
-                                            ("coinBtn", "Coins"), ("bootsBtn", "Boosts")])]
+                  frame="tab_disable.png", position=[x, 0])
+            for x, (n, label) in zip(TAB_X, [("weaponBtn", "Weapons"), ("characterBtn", "Hero"),
+                                              ("coinBtn", "Coins"), ("bootsBtn", "Boosts")])]
     card_x = avatar_x - card_w / 2
     # The shop spreads from the screen's left edge to its right (the code places the tabs and boards from
     # the left edge, the close button from the right one), so it is a full-screen page, not a board.
