@@ -352,11 +352,119 @@ def player_icon(pen, w, h):
     pen.rect(w // 2 + 4, h // 2, 3, 3, INK)
 
 
+METAL, DARK, WOOD = (90, 92, 104, 255), (40, 40, 48, 255), (140, 90, 50, 255)
+
+
+def weapon(kind):
+    """The weapons as the hero holds them, muzzle to the left, on a clear ground (64 x 40)."""
+    def draw(pen, w, h):
+        if kind == "colt":
+            pen.rect(14, 12, 30, 8, METAL)
+            pen.polygon([(34, 18), (44, 18), (48, 34), (38, 34)], WOOD)
+            pen.rect(30, 20, 6, 6, DARK)
+        elif kind in ("shotgun", "ak"):
+            pen.rect(2, 14, 40, 5 if kind == "shotgun" else 4, METAL)
+            pen.rect(2, 19, 30, 3, DARK)
+            pen.polygon([(40, 12), (60, 16), (62, 28), (46, 22)], WOOD if kind == "shotgun" else DARK)
+            if kind == "ak":
+                pen.polygon([(26, 19), (33, 19), (30, 34), (23, 32)], DARK)
+                pen.rect(14, 18, 10, 4, WOOD)
+        elif kind == "bazooka":
+            pen.rect(2, 12, 60, 12, (80, 100, 70, 255))
+            pen.rect(0, 10, 8, 16, DARK)
+            pen.rect(30, 24, 6, 10, DARK)
+        elif kind == "laser":
+            pen.polygon([(6, 14), (44, 10), (56, 16), (56, 24), (6, 22)], (200, 205, 220, 255))
+            pen.rect(2, 15, 8, 6, (80, 200, 255, 255))
+            pen.rect(36, 24, 6, 10, DARK)
+        elif kind == "fire":
+            pen.disc(48, 22, 12, (200, 60, 40, 255))
+            pen.rect(10, 16, 30, 5, METAL)
+            pen.polygon([(0, 18), (10, 12), (10, 24)], (255, 170, 40, 255))
+        elif kind == "katana":
+            pen.polygon([(2, 22), (40, 16), (42, 20), (4, 24)], (220, 225, 235, 255))
+            pen.rect(40, 14, 3, 10, (200, 170, 60, 255))
+            pen.rect(43, 16, 18, 5, (60, 40, 40, 255))
+        else:  # mace
+            pen.rect(24, 18, 36, 5, WOOD)
+            pen.disc(16, 20, 11, METAL)
+            for dx, dy in ((-13, 0), (13, 0), (0, -13), (0, 13)):
+                pen.disc(16 + dx, 20 + dy, 3, DARK)
+    return draw
+
+
+def head(pen, cx, cy, r, skin, hat=None):
+    pen.disc(cx, cy, r, skin)
+    pen.rect(cx - r // 2 - 1, cy - 2, 3, 3, INK)
+    pen.rect(cx + r // 2 - 1, cy - 2, 3, 3, INK)
+    pen.rect(cx - r // 3, cy + r // 2, 2 * (r // 3) + 1, 2, INK)
+    if hat:
+        pen.rect(cx - r, cy - r - 2, 2 * r + 1, r // 2 + 2, hat)
+
+
+def zombie_icon(kind):
+    green = (120, 170, 100, 255)
+
+    def draw(pen, w, h):
+        pen.rect(0, 0, w, h, (50, 40, 50, 255))
+        if kind == "all":
+            head(pen, w // 3, h // 2 + 2, w // 4, green)
+            head(pen, 2 * w // 3, h // 2 + 2, w // 4, (150, 120, 160, 255))
+        else:
+            hat = {2: (150, 155, 165, 255), 4: (40, 30, 30, 255)}.get(kind)
+            head(pen, w // 2, h // 2 + 2, w // 3 + (3 if kind == 3 else 0), green, hat)
+    return draw
+
+
+def person_icon(pen, w, h):
+    pen.rect(0, 0, w, h, (40, 60, 90, 255))
+    head(pen, w // 2, h // 2 + 2, w // 3, (240, 200, 170, 255), (200, 150, 50, 255))
+
+
+def coin_item(pen, w, h):
+    pen.disc(w // 2, h // 2, w // 2 - 1, (170, 120, 20, 255))
+    pen.disc(w // 2, h // 2, w // 2 - 4, (240, 190, 50, 255))
+    pen.rect(w // 2 - 2, h // 2 - 7, 4, 14, (170, 120, 20, 255))
+
+
+def car_item(pen, w, h):
+    pen.rect(2, 12, w - 4, 10, (200, 60, 50, 255))
+    pen.rect(9, 6, w - 16, 7, (60, 70, 90, 255))
+    pen.disc(9, 23, 5, INK)
+    pen.disc(w - 9, 23, 5, INK)
+
+
+def conversation_board(pen, w, h):
+    pen.rect(0, 0, w, h, (200, 200, 210, 255))
+    pen.rect(2, 2, w - 4, h - 4, (22, 26, 38, 255))
+
+
 PICTURES = {"hero_body.png": hero, "villager.png": villager, "car.png": car, "icon_player.png": player_icon}
 PICTURES.update({"zombie_%d.png" % k: zombie(k) for k in (1, 2, 3, 4)})
 PICTURES.update({"boss_%d.png" % k: boss(k) for k in (1, 2)})
 PICTURES.update({"house_%d.png" % k: house(k) for k in (1, 2)})
 PICTURES.update({"control_%s.png" % k: control(k) for k in ("left", "right", "fire", "beat", "switch")})
+PICTURES.update({"icon_%s.png" % k: weapon(k) for k in ("colt", "shotgun", "ak", "bazooka", "laser", "fire",
+                                                         "katana", "mace")})
+PICTURES["hud_board.png"] = conversation_board
+
+
+def blood_vignette(pen, w, h):
+    """The hurt hero's screen overlay: clear in the middle, reddening towards the edges."""
+    for y in range(h):
+        for x in range(w):
+            edge = max(abs(x - (w - 1) / 2.0) / (w / 2.0), abs(y - (h - 1) / 2.0) / (h / 2.0))
+            if edge > 0.6:
+                alpha = int(min(1.0, (edge - 0.6) / 0.4) * 200)
+                pen.canvas.put(pen.x0 + x, pen.y0 + y, (150, 10, 10, alpha))
+
+
+PICTURES["eff_blood.png"] = blood_vignette
+# A slot for a weapon or boost: a dark well with a light rim, so that the picture in it stands out.
+PICTURES["slot_bg.png"] = lambda pen, w, h: (pen.rect(0, 0, w, h, (150, 160, 180, 255)),
+                                             pen.rect(2, 2, w - 4, h - 4, (52, 60, 78, 255)))
+PICTURES.update({"icon_zombie_%s.png" % k: zombie_icon(k) for k in (1, 2, 3, 4, "all")})
+PICTURES.update({"item_people.png": person_icon, "item_coin.png": coin_item, "item_car.png": car_item})
 
 
 def make_sheet(sheet, frames):

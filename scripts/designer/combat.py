@@ -14,7 +14,7 @@ def files(d):
                 position=[-440, 20]),
         d.btn("beatBtn", frame="control_beat.png", position=[360, 100]),
         d.btn("fireBtn", frame="control_fire.png", position=[520, 100]),
-        d.btn("changeGunBtn", d.img("icon", "icon_colt.png", position=[32, 32]),
+        d.btn("changeGunBtn", d.img("icon", "icon_colt.png", position=[32, 32], scale=[0.8, 0.8]),
               frame="control_switch.png", position=[520, 240], visible=False),
         d.btn("changeMeleeBtn", frame="control_switch.png", position=[360, 240]),
         d.btn("itemBtn", d.img("icon", "icon_boost_health.png", position=[32, 32]),

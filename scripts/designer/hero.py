@@ -50,7 +50,7 @@ def files(d):
     # reaches from it away from the hero.
     for key, (frame, width, height, splash, length) in WEAPONS.items():
         melee = key in ("katana", "mace")
-        children = [d.spr("art", frame, scale=[0.5, 0.5]),
+        children = [d.spr("art", frame, scale=[0.8, 0.8]),
                     d.sized("attackSize", width, height, position=[-20, -100 if melee else -height / 2])]
         if splash:
             children.append(d.sized("areaDamge", splash, height, position=[-20, -height / 2]))

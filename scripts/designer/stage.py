@@ -45,7 +45,9 @@ def files(d):
     d.define("cos/bg1.csb", sky(d))
     # The HUD's node stands at the visible rectangle's top-left corner: its children lie below it.
     d.define("hud.csb", d.N("hud", d.N("Board",
-                                       d.btn("pauseBtn", frame="btn_round.png", position=[1220, -60]),
+                                       d.btn("pauseBtn", colour(d, "bar1", 20, 16, 8, 32, (240, 240, 240)),
+                                             colour(d, "bar2", 36, 16, 8, 32, (240, 240, 240)),
+                                             frame="btn_round.png", position=[1220, -60]),
                                        d.spr("playerImage", "icon_player.png", position=[60, -50]),
                                        d.bar("hpBar", "hp_bar.png", position=[200, -50]),
                                        d.spr("bulletImage", "bullet.png", position=[360, -50]),
@@ -62,6 +64,6 @@ def files(d):
                         [d.track("hand", "position", [(0, [0, 0]), (15, [0, -30]), (30, [0, 0])])]))
     # The tutorial house of level 1 (kind 3): the hand hint points at it.
     d.define("cos/house_3.csb", d.N("house_3", d.sized("size", 128, 128, position=[-64, 0]),
-                                    d.spr("body", "house_1.png", position=[0, 64]),
-                                    d.N("itemIcon", position=[0, 150])),
+                                    d.spr("body", "house_1.png", position=[0, 110]),
+                                    d.N("itemIcon", position=[0, 196])),
              d.timeline([("particle", 0, 30), ("activate", 30, 50), ("out", 50, 70)]))
