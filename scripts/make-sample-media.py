@@ -477,12 +477,25 @@ def make_sheet(sheet, frames):
         f.write(plist_text(sheet, frames, places, height))
 
 
+# The studio's lettering after its ring-shaped "Q": 5 x 7 cells a letter, "#" filled.
+LOGO_LETTERS = {
+    "O": [".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "R": ["####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"],
+    "N": ["#...#", "##..#", "#.#.#", "#.#.#", "#..##", "#...#", "#...#"],
+}
+
+
 def make_logo():
     canvas = Canvas(320, 120, (0, 0, 0, 0))
     canvas.disc(60, 60, 44, (200, 30, 30, 255), inner=30)
     canvas.rect(84, 84, 24, 8, (200, 30, 30, 255))
-    for i, letter_x in enumerate(range(130, 300, 44)):
-        canvas.frame(letter_x, 30, 36, 60, (230, 230, 230, 255), (120, 120, 120, 255))
+    cell, x = 8, 130
+    for letter in "ORN":
+        for row, line in enumerate(LOGO_LETTERS[letter]):
+            for column, mark in enumerate(line):
+                if mark == "#":
+                    canvas.rect(x + column * cell, 32 + row * cell, cell, cell, (230, 230, 230, 255))
+        x += 6 * cell
     canvas.save(os.path.join(ROOT, "res", "qorn_logo.png"))
 
 
