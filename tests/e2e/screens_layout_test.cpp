@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "battle/LayerGamePlay.h"
 #include "battle/Level.h"
@@ -89,6 +90,17 @@ protected:
         if (!openShop()) return false;
         frames(40);
         return tapPath("LayerShop/layer_shop/Board/topBoard/" + tab);
+    }
+
+    // The spin screen opened from the map, a spin of those draws pressed and the frames after it run.
+    LayerSpin* spun(const std::vector<int>& draws, int settle) {
+        toMap();
+        LayerSpin* spin = openSpin();
+        if (!spin) return nullptr;
+        script(draws);
+        pressSpin();
+        frames(settle);
+        return spin;
     }
 
     // A battle of the level as the map starts it; with `play` the briefing's go is taken at once.
@@ -185,33 +197,13 @@ TEST_P(ScreensLayoutTest, EveryScreenIsLaidOutWithoutAFault) {
              toMap();
              return openSpin() != nullptr;
          }},
-        {"spin during",
-         [this] {
-             toMap();
-             script(spintest::stillReels());
-             if (!openSpin()) return false;
-             pressSpin();
-             frames(20);
-             return true;
-         }},
-        {"spin after",
-         [this] {
-             toMap();
-             script(spintest::stillReels());
-             if (!openSpin()) return false;
-             pressSpin();
-             frames(400);
-             return true;
-         }},
+        {"spin during", [this] { return spun(spintest::stillReels(), 120) != nullptr; }},  // the reels turn
+        {"spin after", [this] { return spun(spintest::stillReels(), 400) != nullptr; }},
         {"spin win pop-up",
          [this] {
-             toMap();
-             LayerSpin* spin = openSpin();
-             if (!spin) return false;
-             script(spintest::winningDraws(2));
-             pressSpin();
-             frames(660);  // the prize comes 10.1 s after the press, its pop-up opens in 20 frames
-             return spin->getChildByName("slotWin") != nullptr;
+             // The prize comes 10.1 s after the press, its pop-up opens in 20 frames.
+             LayerSpin* spin = spun(spintest::winningDraws(2), 660);
+             return spin && spin->getChildByName("slotWin") != nullptr;
          }},
         {"achievements",
          [this] {
