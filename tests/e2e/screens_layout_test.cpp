@@ -92,6 +92,19 @@ protected:
         return tapPath("LayerShop/layer_shop/Board/topBoard/" + tab);
     }
 
+    // From the map, a scene of the layer in its place (after `before`), given the frames to settle.
+    template <class Layer>
+    bool replaced(
+        int settle, const std::function<void()>& before = [] {}) {
+        toMap();
+        before();
+        Layer* layer = Layer::create();
+        if (!layer) return false;
+        layer->replaceScene();
+        frames(settle);
+        return true;
+    }
+
     // The spin screen opened from the map, a spin of those draws pressed and the frames after it run.
     LayerSpin* spun(const std::vector<int>& draws, int settle) {
         toMap();
@@ -149,20 +162,11 @@ struct Case {
 
 TEST_P(ScreensLayoutTest, EveryScreenIsLaidOutWithoutAFault) {
     const Case cases[] = {
-        {"menu",
-         [this] {
-             toMap();
-             LayerMenu::create()->replaceScene();
-             frames(90);
-             return true;
-         }},
+        {"menu", [this] { return replaced<LayerMenu>(90); }},
         {"story",
          [this] {
-             toMap();
-             SaveLoadData::saveMapVersion(2, "0");  // the story the game opens with
-             LayerStory::create()->replaceScene();
-             frames(150);
-             return true;
+             // The story the game opens with.
+             return replaced<LayerStory>(150, [] { SaveLoadData::saveMapVersion(2, "0"); });
          }},
         {"level map",
          [this] {
