@@ -439,6 +439,22 @@ def conversation_board(pen, w, h):
     pen.rect(2, 2, w - 4, h - 4, (22, 26, 38, 255))
 
 
+def avatar(skin, hair, shirt, long_hair=False):
+    """A face for the conversation box, 64 x 64."""
+    def draw(pen, w, h):
+        pen.rect(0, 0, w, h, (60, 70, 100, 255))
+        pen.rect(2, 2, w - 4, h - 4, (90, 110, 150, 255))
+        if long_hair:
+            pen.rect(w // 2 - 20, 16, 41, 34, hair)
+        pen.rect(w // 2 - 18, 50, 37, 14, shirt)
+        pen.disc(w // 2, 30, 17, skin)
+        pen.rect(w // 2 - 18, 10, 37, 9, hair)
+        pen.rect(w // 2 - 8, 28, 4, 4, INK)
+        pen.rect(w // 2 + 5, 28, 4, 4, INK)
+        pen.rect(w // 2 - 5, 39, 11, 2, (150, 60, 60, 255))
+    return draw
+
+
 PICTURES = {"hero_body.png": hero, "villager.png": villager, "car.png": car, "icon_player.png": player_icon}
 PICTURES.update({"zombie_%d.png" % k: zombie(k) for k in (1, 2, 3, 4)})
 PICTURES.update({"boss_%d.png" % k: boss(k) for k in (1, 2)})
@@ -447,6 +463,8 @@ PICTURES.update({"control_%s.png" % k: control(k) for k in ("left", "right", "fi
 PICTURES.update({"icon_%s.png" % k: weapon(k) for k in ("colt", "shotgun", "ak", "bazooka", "laser", "fire",
                                                          "katana", "mace")})
 PICTURES["hud_board.png"] = conversation_board
+PICTURES["avatar_jack.png"] = avatar((230, 190, 150, 255), (90, 60, 30, 255), (50, 90, 160, 255))
+PICTURES["avatar_villager.png"] = avatar((240, 200, 170, 255), (200, 150, 50, 255), (200, 80, 120, 255), True)
 
 
 def blood_vignette(pen, w, h):
