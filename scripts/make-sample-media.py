@@ -495,7 +495,7 @@ def make_sheet(sheet, frames):
         f.write(plist_text(sheet, frames, places, height))
 
 
-# The studio's lettering after its ring-shaped "Q": 5 x 7 cells a letter, "#" filled.
+# The studio's lettering after its ring-shaped "Q": 5 x 7 cells a letter, "#" filled, with a shadow.
 LOGO_LETTERS = {
     "O": [".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
     "R": ["####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"],
@@ -509,6 +509,10 @@ def make_logo():
     canvas.rect(84, 84, 24, 8, (200, 30, 30, 255))
     cell, x = 8, 130
     for letter in "ORN":
+        for row, line in enumerate(LOGO_LETTERS[letter]):
+            for column, mark in enumerate(line):
+                if mark == "#":
+                    canvas.rect(x + column * cell + 2, 34 + row * cell, cell, cell, (110, 110, 120, 255))
         for row, line in enumerate(LOGO_LETTERS[letter]):
             for column, mark in enumerate(line):
                 if mark == "#":
