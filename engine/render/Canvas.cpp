@@ -368,8 +368,8 @@ struct Tinted {
 #endif
 };
 
-// Source-over of a source's fragments, one per pixel: four at a time where the vector unit helps (four
-// opaque ones are stored, four clear ones skipped), one at a time for the rest.
+// Source-over of a source's fragments, one per pixel. With SSE2, eight at a time: eight opaque ones are
+// stored, eight clear ones skipped and any other eight blended whole; then four, then one at a time.
 template <class Source>
 inline void overSpan(uint32_t* d, int n, Source& source) {
 #if DEADHOLM_CANVAS_SSE2
@@ -383,7 +383,7 @@ inline void overSpan(uint32_t* d, int n, Source& source) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to), over4(dst, src));
         }
     };
-    // Eight at a time, so that the inside and the outside of a picture take one test per eight pixels.
+    // The inside and the outside of a picture take one test per eight pixels.
     for (; n >= 8; n -= 8, d += 8) {
         const __m128i s0 = source.four(), s1 = source.four();
         const __m128i o0 = opaque(s0), o1 = opaque(s1);
