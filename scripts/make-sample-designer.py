@@ -330,9 +330,9 @@ def screens():
     define("cos/timeNode.csb", N("timeNode", spr("bg", "time_bg.png"), txt("timeTxt", "00:00")))
     for k in (1, 2, 3, 4):
         define("cos/item/icon_zombie_%d.csb" % k, N("icon_zombie_%d" % k, spr("icon", "icon_zombie_%d.png" % k),
-                                                    txt("number", "0", position=[30, 0])))
+                                                    txt("number", "0", anchor=[0, 0.5], position=[22, 0])))
     define("cos/item/icon_zombie_all.csb", N("icon_zombie_all", spr("icon", "icon_zombie_all.png"),
-                                             txt("number", "0", position=[30, 0])))
+                                             txt("number", "0", anchor=[0, 0.5], position=[22, 0])))
     define("cos/arrow_win_game.csb", N("arrow_win_game", spr("arrow", "arrow_right.png")),
            timeline([("run", 0, 30)], [track("arrow", "position", [(0, [0, 0]), (15, [20, 0]), (30, [0, 0])])]))
     define("node_conversation.csb", N("node_conversation",

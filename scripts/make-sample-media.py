@@ -529,7 +529,8 @@ def make_plain_images():
     street.save(os.path.join(ROOT, "res", "street.png"))
     wall = Canvas(1536, 256, (60, 40, 40, 255))
     for y in range(0, 256, 32):
-        for x in range((y // 32) % 2 * 32, 1536, 64):
+        # Every other row starts with half a brick, so that the pattern runs on into the next tile.
+        for x in range(-32 if (y // 32) % 2 else 0, 1536, 64):
             wall.frame(x, y, 64, 32, (120, 70, 60, 255), (50, 30, 30, 255))
     wall.save(os.path.join(ROOT, "res", "wall_bg.png"))
     tiles = Canvas(256, 64)
