@@ -210,14 +210,18 @@ struct StencilBlend {
 };
 
 // Colour modulation of premultiplied texels.
+// keepsOpaque: whether an opaque texel can stay opaque under the tint.
 struct NoTint {
+    static constexpr bool keepsOpaque = true;
     uint32_t operator()(uint32_t s) const { return s; }
 };
-struct AlphaTint {  // opacity only: every channel times the same factor
+struct AlphaTint {  // opacity only: every channel times the same factor, k < 255
+    static constexpr bool keepsOpaque = false;
     uint32_t k;
     uint32_t operator()(uint32_t s) const { return scalePacked(s, k); }
 };
 struct ColourTint {  // rgb times colour × opacity (r, g, b in 0 .. 255²), alpha times opacity, rounded once
+    static constexpr bool keepsOpaque = true;
     uint32_t r, g, b, a;
     static uint32_t scale(uint32_t v, uint32_t k) { return (v * k + 32512) / 65025; }
     uint32_t operator()(uint32_t s) const {
@@ -329,6 +333,7 @@ inline __m128i tint4(const ColourTint& t, __m128i s) {
 // Stepped takes each from next(); Contiguous reads texels that lie side by side in the texture.
 template <class Next>
 struct Stepped {
+    static constexpr bool mayBeOpaque = true;
     Next next;
     uint32_t one() { return next(); }
 #if DEADHOLM_CANVAS_SSE2
@@ -344,6 +349,7 @@ Stepped<Next> stepped(Next next) {
 }
 
 struct Contiguous {
+    static constexpr bool mayBeOpaque = true;
     const uint32_t* texels;
     uint32_t one() { return *texels++; }
 #if DEADHOLM_CANVAS_SSE2
@@ -358,6 +364,7 @@ struct Contiguous {
 // A source's texels under a tint.
 template <class Source, class Tint>
 struct Tinted {
+    static constexpr bool mayBeOpaque = Source::mayBeOpaque && Tint::keepsOpaque;
     Source source;
     const Tint& tint;
     uint32_t one() { return tint(source.one()); }
@@ -386,8 +393,7 @@ inline void overSpan(uint32_t* d, int n, Source& source) {
     // The inside and the outside of a picture take one test per eight pixels.
     for (; n >= 8; n -= 8, d += 8) {
         const __m128i s0 = source.four(), s1 = source.four();
-        const __m128i o0 = opaque(s0), o1 = opaque(s1);
-        if (_mm_movemask_epi8(_mm_and_si128(o0, o1)) == 0xFFFF) {
+        if (Source::mayBeOpaque && _mm_movemask_epi8(_mm_and_si128(opaque(s0), opaque(s1))) == 0xFFFF) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s0);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), s1);
         } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(s0, s1), zero)) != 0xFFFF) {
