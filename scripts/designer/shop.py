@@ -64,8 +64,6 @@ def weapon_rows(d):
     return d.N("shop_weapon_update", d.listview("list", (700, 420), d.panel(
         "item", (ROW_W, 100),
         d.panel("image", (80, 60), position=[10, 20], spriteFrame="slot_bg.png"),
-        d.img("bg_selected", "selected_bg.png", position=[50, 50], visible=False),
-        d.img("lock", "lock.png", position=[50, 50]),
         d.txt("name", "weapon", anchor=[0, 0.5], position=[110, 70]),
         d.txt("damageLabel", "Damage", size=16, textColor=DIM, anchor=[0, 0.5], position=[110, 32]),
         d.txt("damgeDefault", "0", size=20, anchor=[0, 0.5], position=[185, 32]),
