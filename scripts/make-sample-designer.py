@@ -46,6 +46,11 @@ def btn(name, *children, frame="btn_normal.png", title=None, **keys):
     return node("Button", name, children, **extra)
 
 
+def close_mark():
+    """The cross on a close button (64 x 64 or smaller, drawn at its middle)."""
+    return txt("icon", "\u2715", size=22, position=[24, 24])
+
+
 def bar(name, frame="bar_fill.png", percent=100, **keys):
     return node("LoadingBar", name, (), spriteFrame=frame, percent=percent, **keys)
 
@@ -248,20 +253,20 @@ def screens():
                   txt("moneyLb", "0", anchor=[0, 0.5], position=[28, 0]), position=[-360, 300])]
     define("layer_select_boost.csb", N("layer_select_boost", backdrop(), sheet(), N("board",
         txt("title", "Boosts", size=30, position=[0, 215]),
-        btn("closeBtn", frame="btn_close.png", position=[260, 300]),
+        btn("closeBtn", close_mark(), frame="btn_close.png", position=[260, 300]),
         listview("list", (560, 400), panel("item", (560, 80),
             panel("image", (64, 64), touch=True, position=[10, 8], spriteFrame="slot_bg.png"),
             img("check", "check.png", position=[16, 64]),
             txt("numberTxt", "", size=16, position=[64, 18]),
             txt("name", "boost", anchor=[0, 0.5], position=[96, 54]),
             txt("note", "", anchor=[0, 0.5], position=[96, 22], size=16),
-            img("coin", "coin.png", position=[372, 40]),
-            txt("price", "0", anchor=[0, 0.5], position=[394, 40]),
-            btn("buyBtn", title="Buy", position=[500, 40])),
+            img("coin", "coin.png", position=[366, 40]),
+            txt("price", "0", anchor=[0, 0.5], position=[388, 40]),
+            btn("buyBtn", title="Buy", position=[510, 40])),
             position=[-280, -235])), *balances), bare=True)
     define("layer_select_weapon.csb", N("layer_select_weapon", backdrop(), sheet(), N("board",
         txt("title", "Weapons", size=30, position=[0, 215]),
-        btn("closeBtn", frame="btn_close.png", position=[260, 300]),
+        btn("closeBtn", close_mark(), frame="btn_close.png", position=[260, 300]),
         listview("list", (560, 400), panel("item", (560, 100),
             img("bg_selected", "selected_bg.png", position=[50, 50], scale=[1.5, 1.25], visible=False),
             img("slot", "slot_bg.png", position=[50, 50], scale=[1.25, 0.9375]),
@@ -307,7 +312,7 @@ def screens():
             txt("note", "tip", anchor=[0, 0.5], position=[62, 32], size=16),
             btn("btn", frame="btn_round.png", title="Shop", titleFontSize=16, position=[380, 32]))),
           position=[20, -300]),
-        btn("closeBtn", frame="btn_close.png", position=[420, 284]), size=(920, 640))))
+        btn("closeBtn", close_mark(), frame="btn_close.png", position=[420, 284]), size=(920, 640))))
     define("cos/effBloodPoint.csb", N("effBloodPoint", spr("eff1", "blood_point_1.png"),
                                       spr("eff2", "blood_point_2.png", position=[10, 6])),
            timeline([("show", 0, 20)], [track("eff1", "opacity", [(0, 255), (20, 0)]),
@@ -326,7 +331,8 @@ def screens():
                              panel("image", (48, 48), spriteFrame="icon_bullet_pack.png", position=[-260, -24]),
                              btn("buyBtn", title="Buy", position=[200, 0]),
                              position=[0, 20 - 100 * (i - 1)]) for i in (1, 2)]),
-        btn("closeBtn", frame="btn_close.png", position=[250, 140]), size=(576, 360))), popup_timeline())
+        btn("closeBtn", close_mark(), frame="btn_close.png", position=[250, 140]), size=(576, 360))),
+        popup_timeline())
     define("cos/timeNode.csb", N("timeNode", spr("bg", "time_bg.png"), txt("timeTxt", "00:00")))
     for k in (1, 2, 3, 4):
         define("cos/item/icon_zombie_%d.csb" % k, N("icon_zombie_%d" % k, spr("icon", "icon_zombie_%d.png" % k),

@@ -463,6 +463,100 @@ PICTURES.update({"control_%s.png" % k: control(k) for k in ("left", "right", "fi
 PICTURES.update({"icon_%s.png" % k: weapon(k) for k in ("colt", "shotgun", "ak", "bazooka", "laser", "fire",
                                                          "katana", "mace")})
 PICTURES["hud_board.png"] = conversation_board
+
+
+def star(fill, rim):
+    """A five-pointed star filling the frame: a goal met (gold) or still open (a dim hollow)."""
+    import math
+
+    def points(w, h, outer, inner):
+        cx, cy = w / 2.0, h / 2.0 + 1
+        return [(cx + (outer if i % 2 == 0 else inner) * math.sin(i * math.pi / 5),
+                 cy - (outer if i % 2 == 0 else inner) * math.cos(i * math.pi / 5)) for i in range(10)]
+
+    def draw(pen, w, h):
+        pen.polygon(points(w, h, w / 2.0, w / 4.6), rim)
+        pen.polygon(points(w, h, w / 2.0 - 3, w / 4.6 - 1.5), fill)
+    return draw
+
+
+GOLD, GOLD_RIM = (240, 190, 50, 255), (170, 120, 20, 255)
+
+
+def coin(pen, w, h):
+    pen.disc(w // 2, h // 2, w // 2 - 1, GOLD_RIM)
+    pen.disc(w // 2, h // 2, w // 2 - 4, GOLD)
+    pen.rect(w // 2 - 2, h // 2 - w // 4, 4, w // 2, GOLD_RIM)
+
+
+def coin_bag(pen, w, h):
+    pen.polygon([(w // 2 - 8, 8), (w // 2 + 8, 8), (w // 2 + 4, 14), (w // 2 - 4, 14)], (150, 110, 60, 255))
+    pen.disc(w // 2, h // 2 + 6, w // 2 - 6, (170, 130, 70, 255))
+    pen.disc(w // 2, h // 2 + 6, w // 6, GOLD)
+
+
+def money(pen, w, h):
+    pen.rect(1, h // 4, w - 2, h // 2, (40, 120, 60, 255))
+    pen.rect(3, h // 4 + 2, w - 6, h // 2 - 4, (90, 180, 100, 255))
+    pen.disc(w // 2, h // 2, h // 6, (40, 120, 60, 255))
+
+
+def cartridge(pen, w, h):
+    pen.rect(w // 2 - 5, h // 3, 10, h // 2, (200, 160, 60, 255))
+    pen.polygon([(w // 2 - 5, h // 3), (w // 2, h // 8), (w // 2 + 5, h // 3)], (180, 120, 80, 255))
+    pen.rect(w // 2 - 6, h // 3 + h // 2, 12, 3, (150, 110, 40, 255))
+
+
+def ammo_box(pen, w, h):
+    pen.rect(4, h // 3, w - 8, h // 2 + 4, (90, 100, 60, 255))
+    pen.rect(4, h // 3, w - 8, 5, (60, 70, 40, 255))
+    for x in (12, 20, 28):
+        pen.rect(x, h // 3 - 10, 5, 10, (200, 160, 60, 255))
+
+
+def boost(kind):
+    def draw(pen, w, h):
+        pen.rect(0, 0, w, h, (40, 46, 60, 255))
+        c = w // 2
+        if kind == "health":  # a first-aid kit
+            pen.rect(8, 14, w - 16, h - 22, (235, 235, 235, 255))
+            pen.rect(c - 3, 18, 6, h - 30, (210, 40, 40, 255))
+            pen.rect(c - 10, h // 2 - 1, 20, 6, (210, 40, 40, 255))
+        elif kind == "streng":  # rage: a flame
+            pen.polygon([(c, 6), (c + 14, 26), (c + 10, 40), (c - 10, 40), (c - 14, 26)], (230, 90, 30, 255))
+            pen.polygon([(c, 18), (c + 7, 30), (c + 5, 40), (c - 5, 40), (c - 7, 30)], (250, 200, 60, 255))
+        elif kind == "invi":  # a shield
+            pen.polygon([(c - 15, 8), (c + 15, 8), (c + 15, 24), (c, 42), (c - 15, 24)], (90, 150, 230, 255))
+            pen.rect(c - 2, 12, 4, 24, (230, 240, 255, 255))
+        elif kind == "car":  # an armour plate with rivets
+            pen.rect(8, 10, w - 16, h - 20, (150, 155, 165, 255))
+            for x, y in ((12, 14), (w - 16, 14), (12, h - 16), (w - 16, h - 16)):
+                pen.rect(x, y, 4, 4, DARK)
+        else:  # fuel: a jerrycan
+            pen.rect(10, 12, w - 20, h - 18, (200, 50, 40, 255))
+            pen.rect(14, 8, 10, 6, (200, 50, 40, 255))
+            pen.polygon([(14, 16), (w - 14, h - 10), (w - 18, h - 8), (12, 20)], (150, 30, 25, 255))
+    return draw
+
+
+PICTURES.update({"coin.png": coin, "bag_coin.png": coin_bag, "money.png": money, "bullet.png": cartridge,
+                 "icon_bullet_pack.png": ammo_box})
+PICTURES.update({"icon_boost_%s.png" % k: boost(k) for k in ("health", "streng", "invi", "car", "fuel")})
+def on_ground(draw, dx=0, dy=0):
+    """A picture drawn on the dark ground of a tip's icon, shifted to sit in its middle."""
+    def framed(pen, w, h):
+        pen.rect(0, 0, w, h, (40, 46, 60, 255))
+        draw(Pen(pen.canvas, pen.x0 + dx, pen.y0 + dy), w - 2 * dx, h - 2 * dy)
+    return framed
+
+
+# The briefing's and game over's tips: a weapon, a boost, coins and the hero himself.
+PICTURES.update({"rec_weapon.png": lambda pen, w, h: (pen.rect(0, 0, w, h, (40, 46, 60, 255)),
+                                                      weapon("colt")(Pen(pen.canvas, pen.x0 - 8, pen.y0 + 4), 64, 40)),
+                 "rec_boots.png": boost("health"), "rec_coin.png": on_ground(coin, 8, 8),
+                 "rec_character.png": player_icon})
+PICTURES["star_on.png"] = star((250, 200, 40, 255), (150, 100, 10, 255))
+PICTURES["star_off.png"] = star((70, 80, 100, 255), (200, 205, 215, 255))
 PICTURES["avatar_jack.png"] = avatar((230, 190, 150, 255), (90, 60, 30, 255), (50, 90, 160, 255))
 PICTURES["avatar_villager.png"] = avatar((240, 200, 170, 255), (200, 150, 50, 255), (200, 80, 120, 255), True)
 
