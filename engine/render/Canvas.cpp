@@ -281,14 +281,18 @@ inline void fillWords(uint32_t* d, std::size_t n, uint32_t value) {
 }
 
 #if DEADHOLM_CANVAS_SSE2
+// The vector steps are inlined whatever the compiler's budget says: one call per four pixels costs more
+// than the step itself.
+#define DEADHOLM_CANVAS_STEP inline __attribute__((always_inline))
+
 // x / 255 rounded in each 16-bit lane, as div255 does it, for x in 0 .. 255 * 255: (x + 128) · 257 / 65536
 // is (x' + (x' >> 8)) >> 8 for x' = x + 128, in one multiply.
-inline __m128i div255x8(__m128i x) {
+DEADHOLM_CANVAS_STEP __m128i div255x8(__m128i x) {
     return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 // Source-over of four packed pixels at once, exactly as overPacked does one (x86 is little-endian).
-inline __m128i over4(__m128i dst, __m128i src) {
+DEADHOLM_CANVAS_STEP __m128i over4(__m128i dst, __m128i src) {
     const __m128i zero = _mm_setzero_si128();
     // 255 − s of every byte, so that the alpha lanes hold what the destination keeps.
     const __m128i keep = _mm_xor_si128(src, _mm_set1_epi32(-1));
@@ -303,14 +307,14 @@ inline __m128i over4(__m128i dst, __m128i src) {
 }
 
 // Every byte of four packed pixels times k / 255, exactly as scalePacked does one.
-inline __m128i scale4(__m128i p, uint32_t k) {
+DEADHOLM_CANVAS_STEP __m128i scale4(__m128i p, uint32_t k) {
     const __m128i zero = _mm_setzero_si128(), k16 = _mm_set1_epi16(static_cast<int16_t>(k));
     const __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), k16));
     const __m128i hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), k16));
     return _mm_packus_epi16(lo, hi);
 }
 
-inline __m128i words4(uint32_t s0, uint32_t s1, uint32_t s2, uint32_t s3) {
+DEADHOLM_CANVAS_STEP __m128i words4(uint32_t s0, uint32_t s1, uint32_t s2, uint32_t s3) {
     return _mm_set_epi32(static_cast<int>(s3), static_cast<int>(s2), static_cast<int>(s1),
                          static_cast<int>(s0));
 }
