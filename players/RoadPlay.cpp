@@ -51,7 +51,9 @@ constexpr int kCountUpFrames = 300;
 constexpr int kRewardFrames = 30;                    // the host's reply and the reward
 constexpr unsigned long long kSettleFrames = 45;     // the least a screen holds before its picture
 constexpr unsigned long long kTapSettleFrames = 40;  // the least a screen holds before a tap
-constexpr unsigned long long kSettleMost = 600;      // the longest a screen takes to settle
+// The longest a screen takes to settle; less than a tap step waits, so that a screen that never rests is
+// still pictured and tapped.
+constexpr unsigned long long kSettleMost = 480;
 constexpr int kThumbW = 320, kThumbH = 180, kColumns = 4, kGap = 8;
 constexpr int kCaptionH = 24;
 constexpr float kCaptionSize = 15;
@@ -375,7 +377,10 @@ RoadPlay::TapResult RoadPlay::tapOn(eng::Node* node) {
         return TapResult::Tapped;
     }
     if (!node) return TapResult::Missing;
-    if (!readyToTouch()) return TapResult::Pressing;
+    if (!readyToTouch()) {
+        why = node->getName() + " shown, its screen not settled";
+        return TapResult::Pressing;
+    }
     takePicture();
     touch(eng::TestDriver::worldCentre(node));
     tapPhase = 1;
