@@ -115,8 +115,8 @@ void LayerGameOver::loadRecommend(Level* level) {
 }
 
 void LayerGameOver::replayBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
-    const int level = hud ? hud->levelId : 1;
-    OverlayKit::leaveBattle(type, leaving, [level] { LayerGamePlay::replayLevel(level); });
+    // The level is read only by the press that leaves: a later press may come after the battle is gone.
+    OverlayKit::leaveBattle(type, leaving, [this] { LayerGamePlay::replayLevel(hud ? hud->levelId : 1); });
 }
 
 void LayerGameOver::menuBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {

@@ -40,8 +40,9 @@ bool isEnd(eng::ui::TouchEventType type) {
 }  // namespace
 
 void LayerWinGame::replayBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {
-    const int level = game && game->hud ? game->hud->levelId : 1;
-    OverlayKit::leaveBattle(type, leaving, [level] { LayerGamePlay::replayLevel(level); });
+    // The level is read only by the press that leaves: a later press may come after the battle is gone.
+    OverlayKit::leaveBattle(
+        type, leaving, [this] { LayerGamePlay::replayLevel(game && game->hud ? game->hud->levelId : 1); });
 }
 
 void LayerWinGame::menuBtnCallBack(eng::Ref*, eng::ui::TouchEventType type) {

@@ -86,11 +86,17 @@ TEST_F(GameOverTest, TheMissionListUsesTheOrderOfTheReadOnlyScreens) {
 
 TEST_F(GameOverTest, ReplayAndMenuLeaveWithAnInterstitial) {
     LayerGameOver* screen = lose(startBattle(1)->game);
+    screen->retain();  // as a touch still queued for it would hold it
     screen->replayBtnCallBack(nullptr, eng::ui::TouchEventType::ENDED);
     screen->menuBtnCallBack(nullptr, eng::ui::TouchEventType::ENDED);
     EXPECT_EQ(host::SimulatedHost::countMessages("showAdmobInters"), 1u) << "the first press only";
     frames(30);
     ASSERT_NE(runningChild<LayerGamePlay>(), nullptr);
+    // A press that reaches the screen after its battle is gone does nothing, and reads nothing of it.
+    screen->replayBtnCallBack(nullptr, eng::ui::TouchEventType::BEGAN);
+    screen->replayBtnCallBack(nullptr, eng::ui::TouchEventType::ENDED);
+    screen->release();
+    EXPECT_EQ(host::SimulatedHost::countMessages("showAdmobInters"), 1u);
 
     screen = lose(runningChild<LayerGamePlay>()->game);
     screen->menuBtnCallBack(nullptr, eng::ui::TouchEventType::ENDED);

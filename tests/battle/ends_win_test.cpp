@@ -256,6 +256,7 @@ TEST_F(WinTest, TimeGoalsIncludeEquality) {
 
 TEST_F(WinTest, ReplayBuildsTheLevelAgainWithAnInterstitial) {
     LayerWinGame* screen = win(battleOf(2, 0, 0, {}));
+    screen->retain();  // as a touch still queued for it would hold it
     press(screen, &LayerWinGame::replayBtnCallBack);
     press(screen, &LayerWinGame::replayBtnCallBack);
     EXPECT_EQ(host::SimulatedHost::countMessages("showAdmobInters"), 1u)
@@ -264,6 +265,11 @@ TEST_F(WinTest, ReplayBuildsTheLevelAgainWithAnInterstitial) {
     LayerGamePlay* battle = runningChild<LayerGamePlay>();
     ASSERT_NE(battle, nullptr);
     EXPECT_NE(battle->getChildByName("LayerMissionInfo"), nullptr) << "level 2 shows its briefing first";
+    // A press that reaches the screen after its battle is gone does nothing, and reads nothing of it.
+    press(screen, &LayerWinGame::replayBtnCallBack);
+    screen->release();
+    EXPECT_EQ(runningChild<LayerGamePlay>(), battle);
+    EXPECT_EQ(host::SimulatedHost::countMessages("showAdmobInters"), 1u);
 
     screen = win(battleOf(1, 0, 0, {}));
     press(screen, &LayerWinGame::replayBtnCallBack);
