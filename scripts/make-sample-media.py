@@ -555,6 +555,40 @@ PICTURES.update({"rec_weapon.png": lambda pen, w, h: (pen.rect(0, 0, w, h, (40, 
                                                       weapon("colt")(Pen(pen.canvas, pen.x0 - 8, pen.y0 + 4), 64, 40)),
                  "rec_boots.png": boost("health"), "rec_coin.png": on_ground(coin, 8, 8),
                  "rec_character.png": player_icon})
+def tick(pen, w, h):
+    pen.polygon([(w * 0.1, h * 0.55), (w * 0.25, h * 0.4), (w * 0.42, h * 0.58), (w * 0.78, h * 0.15),
+                 (w * 0.92, h * 0.3), (w * 0.42, h * 0.86)], (60, 190, 90, 255))
+
+
+def padlock(pen, w, h):
+    pen.disc(w // 2, h // 2 - 3, w // 3, (200, 200, 210, 255))
+    pen.disc(w // 2, h // 2 - 3, w // 3 - 4, (0, 0, 0, 0))
+    pen.rect(w // 2 - w // 3 - 2, h // 2 - 2, 2 * (w // 3) + 5, h // 2, (220, 170, 40, 255))
+    pen.rect(w // 2 - 1, h // 2 + 3, 3, 7, DARK)
+
+
+def arrow(pen, w, h):
+    pen.polygon([(0, h // 2 - 6), (w // 2, h // 2 - 6), (w // 2, 2), (w - 1, h // 2), (w // 2, h - 2),
+                 (w // 2, h // 2 + 6), (0, h // 2 + 6)], (250, 220, 80, 255))
+
+
+def splat(size):
+    def draw(pen, w, h):
+        red, c = (170, 20, 20, 255), w // 2
+        pen.disc(c, c, w // 3, red)
+        for dx, dy in ((-1, -1), (1, -1), (-1, 1), (1, 1), (0, -1), (1, 0)):
+            pen.disc(c + dx * w // 3, c + dy * w // 3, max(1, w // size), red)
+    return draw
+
+
+def clock_panel(pen, w, h):
+    pen.rect(0, 0, w, h, (200, 200, 210, 255))
+    pen.rect(2, 2, w - 4, h - 4, (30, 34, 48, 255))
+
+
+PICTURES.update({"check.png": tick, "lock.png": padlock, "arrow_right.png": arrow, "time_bg.png": clock_panel,
+                 "blood_splat.png": splat(8), "blood_drop.png": splat(6), "blood_point_1.png": splat(7),
+                 "blood_point_2.png": splat(5)})
 PICTURES["star_on.png"] = star((250, 200, 40, 255), (150, 100, 10, 255))
 PICTURES["star_off.png"] = star((70, 80, 100, 255), (200, 205, 215, 255))
 PICTURES["avatar_jack.png"] = avatar((230, 190, 150, 255), (90, 60, 30, 255), (50, 90, 160, 255))
