@@ -203,11 +203,45 @@ STORIES = (("0", "Night falls on Deadholm", "The dead walk the streets. Jack is 
            ("0_0", "Jack wakes up", "Grab a gun, find the others, get out of the city."))
 
 
+def story_picture(d, seed, w=512, h=288):
+    """The scene above a story's lines: the city at night under the moon, a street in front, all colour
+    layers in a w x h frame whose bottom-left corner is the node's origin."""
+    def colour(name, x, y, cw, ch, rgb):
+        return d.node("LayerColor", name, (), position=[x, y], size=[cw, ch], color=list(rgb))
+
+    parts = [colour("frame", -4, -4, w + 8, h + 8, (70, 80, 110))]
+    bands = [(0, (46, 46, 86)), (120, (33, 36, 72)), (190, (24, 28, 60)), (240, (17, 21, 48))]
+    for i, (y0, rgb) in enumerate(bands):
+        y1 = bands[i + 1][0] if i + 1 < len(bands) else h
+        parts.append(colour("sky%d" % i, 0, y0, w, y1 - y0, rgb))
+    r, mx, my = 26, w - 90, h - 64
+    for i in range(-r, r, 4):
+        half = int((r * r - (i + 2) ** 2) ** 0.5)
+        parts.append(colour("moon", mx - half, my + i, 2 * half, 4, (235, 230, 200)))
+    street = 44
+    x = 0
+    while x < w:
+        seed = (seed * 1103515245 + 12345) % 2147483648
+        bw = min(40 + seed % 60, w - x)
+        bh = 50 + (seed // 97) % 110
+        shade = 26 + (seed // 13) % 12
+        house = [colour("wall", 0, 0, bw, bh, (shade, shade, shade + 16))]
+        for row in range(bh // 26):
+            for col in range(max(bw - 8, 0) // 18):
+                if (seed >> (row * 3 + col)) % 3 == 0:
+                    house.append(colour("window", 8 + col * 18, bh - 20 - row * 26, 6, 9, (226, 196, 104)))
+        parts.append(d.N("house", *house, position=[x, street]))
+        x += bw + 4 + seed % 12
+    parts.append(colour("street", 0, 0, w, street, (52, 52, 60)))
+    parts.extend(colour("lane", 16 + 64 * k, 20, 32, 4, (220, 210, 120)) for k in range(w // 64))
+    return d.N("city", *parts, position=[-w / 2, 90 - h / 2])
+
+
 def story(d, version, title, line):
     return d.N("story_%s" % version,
                d.panel("bg", d.BACKDROP, position=[-d.BACKDROP[0] / 2, -d.BACKDROP[1] / 2],
                        backgroundColor=[10, 10, 20]),
-               d.spr("city", "map_city.png", position=[0, 90], scale=2, color=[90, 90, 140]),
+               story_picture(d, 7 + len(version) * 31),
                d.txt("title", title, size=40, position=[0, -130]),
                d.txt("line", line, size=22, textColor=DIM, position=[0, -190]))
 
