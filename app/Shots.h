@@ -8,9 +8,10 @@
 #include "app/RunnerOptions.h"
 
 // From the options --shot and --shot-at (app/RunnerOptions.h). Pictures are written at the design size
-// (utils::getScreenPictureSize), with placeholder outlines for nodes without pictures. A picture that cannot
-// be written, or whose frame never came, is logged as an error and counted; so are the road's pictures
-// that could not be written (addFailure), so that the run reports every lost picture in one line.
+// (utils::getScreenPictureSize); nodes without pictures draw nothing unless --placeholders asks for their
+// outlines. A picture that cannot be written, or whose frame never came, is logged as an error and counted;
+// so are the road's pictures that could not be written (addFailure), so that the run reports every lost
+// picture in one line.
 class Shots {
 public:
     static Shots& instance();
