@@ -152,7 +152,7 @@ def define(name, root, tl=None, bare=False):
 
 
 def coin_bars(prefix=""):
-    return [N("bar_coin", btn("coinBtn", frame="bag_coin.png"), txt("coinLb", "0", position=[60, 0]),
+    return [N("bar_coin", btn("coinBtn", frame="coin.png"), txt("coinLb", "0", position=[60, 0]),
               position=[-460, 300]),
             N("bar_dollar", btn("moneyBtn", frame="money.png"), txt("moneyLb", "0", position=[60, 0]),
               position=[-260, 300])]
@@ -247,7 +247,7 @@ def screens():
     # 85 from the right edge), the balances and the close button along the top, the title above a list of
     # whole rows. The owned count sits on the boost's icon as a badge; each weapon row labels its damage,
     # the next upgrade's gain and the upgrades bought so far.
-    balances = [N("bar_coin", btn("coinBtn", frame="bag_coin.png"),
+    balances = [N("bar_coin", btn("coinBtn", frame="coin.png"),
                   txt("coinLb", "0", anchor=[0, 0.5], position=[34, 0]), position=[-560, 300]),
                 N("bar_dollar", btn("moneyBtn", frame="money.png"),
                   txt("moneyLb", "0", anchor=[0, 0.5], position=[28, 0]), position=[-360, 300])]

@@ -490,9 +490,16 @@ def coin(pen, w, h):
 
 
 def coin_bag(pen, w, h):
-    pen.polygon([(w // 2 - 8, 8), (w // 2 + 8, 8), (w // 2 + 4, 14), (w // 2 - 4, 14)], (150, 110, 60, 255))
-    pen.disc(w // 2, h // 2 + 6, w // 2 - 6, (170, 130, 70, 255))
-    pen.disc(w // 2, h // 2 + 6, w // 6, GOLD)
+    """The bag of money that marks a price paid in money: a green sack tied at the neck, a "$" on it."""
+    green, dark, light = (60, 140, 70, 255), (30, 90, 45, 255), (210, 240, 200, 255)
+    pen.polygon([(w // 2 - 8, 8), (w // 2 + 8, 8), (w // 2 + 4, 14), (w // 2 - 4, 14)], dark)
+    pen.disc(w // 2, h // 2 + 6, w // 2 - 6, green)
+    cx, cy = w // 2, h // 2 + 6
+    pen.rect(cx - 1, cy - 11, 3, 22, light)
+    for y in (cy - 8, cy - 1, cy + 6):
+        pen.rect(cx - 6, y, 13, 3, light)
+    pen.rect(cx - 6, cy - 8, 3, 9, light)
+    pen.rect(cx + 4, cy - 1, 3, 9, light)
 
 
 def money(pen, w, h):

@@ -63,7 +63,7 @@ def hud(d):
 
 def balances(d):
     """The coin and money balances of the top bar, each number left-aligned beside its icon."""
-    return [d.N("bar_coin", d.btn("coinBtn", frame="bag_coin.png"),
+    return [d.N("bar_coin", d.btn("coinBtn", frame="coin.png"),
                 d.txt("coinLb", "0", anchor=[0, 0.5], position=[34, 0]), position=[-480, 300]),
             d.N("bar_dollar", d.btn("moneyBtn", frame="money.png"),
                 d.txt("moneyLb", "0", anchor=[0, 0.5], position=[26, 0]), position=[-290, 300])]
