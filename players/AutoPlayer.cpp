@@ -1,17 +1,23 @@
-// A simple scripted player for watching a battle headless.
+// A scripted player for watching a battle headless and for playing the road.
 #include "players/AutoPlayer.h"
 
 #include <cmath>
 
+#include "battle/Boss.h"
 #include "battle/ControlNode.h"
 #include "battle/Enemy.h"
 #include "battle/House.h"
+#include "battle/HouseMission.h"
+#include "battle/Hud.h"
 #include "battle/LayerGamePlay.h"
 #include "battle/Level.h"
 #include "battle/MainGame.h"
 #include "battle/NodeConversation.h"
 #include "battle/Player.h"
+#include "battle/Villager.h"
+#include "battle/Weapon.h"
 #include "core/OverlayKit.h"
+#include "core/VisibleRect.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/Button.h"
 #include "screens/LayerMissionInfo.h"
@@ -22,8 +28,49 @@ namespace {
 const int kRefreshFrames = 45;
 // Frames between two taps on the street.
 const int kTapPause = 40;
-// Frames between two presses of the fire button.
-const int kShotFrames = 12;
+// A single shot's press is held until the shot has left, or this many steps at most.
+const int kShotHold = 10;
+// Steps between two presses of the gun switch (the switch acts on the touch's end, a step later), and the
+// time a switch takes.
+const int kSwitchPause = 6;
+const float kSwitchTime = 2.0f / 60;
+// The gun in hand counts this much more when a switch is weighed.
+const float kStayBonus = 1.1f;
+// Times in seconds. A foe reeling from a hit for longer than kReadySoon strikes no one meanwhile; a gun that
+// needs no more than kGunSoon to cool is as good as ready (a blow would only hold it back: it cools only in
+// hand). The hero's attack step comes every fourth frame.
+const float kReadySoon = 4.0f / 60;
+const float kGunSoon = 8.0f / 60;
+const float kAttackStep = 1.0f / 15;
+
+// Distances along the street, in design units.
+// A foe whose strike reaches within kDanger of the hero's body is about to strike him; to fire, he goes no
+// nearer than kKeep outside its reach. He steps back only with kRetreatClear free behind him. A foe whose
+// strike reaches further than kBladeReach is not one to strike at with a blade.
+const float kDanger = 15;
+const float kKeep = 90;
+const float kRetreatClear = 200;
+const float kBladeReach = 120;
+// A house that can wait is entered when no foe is within kHouseCalm of the hero nor within kWardCalm of
+// whom he guards.
+const float kHouseCalm = 150;
+const float kWardCalm = 250;
+// The escort keeps kLead ahead of the villager; to meet a foe he goes no further than kAhead ahead of her
+// nor kBehind behind her, and kStray further off he walks back to her. kSlack is the give of every place
+// kept.
+const float kLead = 120;
+const float kAhead = 420;
+const float kBehind = 150;
+const float kStray = 100;
+const float kSlack = 40;
+// A foe still rising from the road, or one that never strikes, counts as this much further away when the
+// target is chosen.
+const float kRisingPenalty = 150;
+const float kHarmlessPenalty = 200;
+// A foe within this of the hero's middle stands on the side he faces (he does not turn to and fro).
+const float kOverlap = 40;
+// A hero this close to either end of the street (map space) has no room to step back that way.
+const float kStreetStart = 80;
 
 eng::Vec2 centreOf(eng::Node* node) {
     return node ? eng::TestDriver::worldCentre(node) : eng::Vec2();
@@ -41,6 +88,25 @@ eng::ui::Button* recordButton(eng::Node* node) {
     return nullptr;
 }
 
+// How far from its middle a foe's strike reaches, whichever way it faces.
+float reachOf(float x, const eng::Rect& strike) {
+    if (strike.size.width <= 0) return 0;
+    return std::max(std::fabs(strike.getMinX() - x), std::fabs(strike.getMaxX() - x));
+}
+
+bool shown(eng::Node* node) {
+    return node && node->isVisibleInTree();
+}
+
+// The harm a gun does per second to the foe it reaches: its mean damage over its cooldown, taken up to the
+// attack step; a gun whose shot spreads or passes through counts a quarter more.
+float harmOf(const Weapon* gun) {
+    const float period = std::max(kAttackStep, std::ceil(gun->cooldown / kAttackStep - 0.01f) * kAttackStep);
+    const bool spreads =
+        gun->areaDamage > 0 || Weapon::isGunBazooka(gun->type) || Weapon::isLaserType(gun->type);
+    return (gun->damageMin + gun->damageMax) / 2 / period * (spreads ? 1.25f : 1.0f);
+}
+
 }  // namespace
 
 const char* AutoPlayer::resultName(Result result) {
@@ -55,47 +121,42 @@ const char* AutoPlayer::resultName(Result result) {
 }
 
 void AutoPlayer::hold(int id, const eng::Vec2& point) {
-    eng::TestDriver driver;
-    bool& held = id == kMoveTouch ? moveHeld : fireHeld;
-    if (held && id == kMoveTouch && (point.x != movePoint.x || point.y != movePoint.y)) release(id);
-    if (held) return;
-    driver.touchBegan(point, id);
-    held = true;
-    if (id == kMoveTouch) movePoint = point;
+    if (held[id] && (point.x != heldAt[id].x || point.y != heldAt[id].y)) release(id);
+    if (held[id]) return;
+    eng::TestDriver().touchBegan(point, id + 1);
+    held[id] = true;
+    heldAt[id] = point;
 }
 
 void AutoPlayer::release(int id) {
-    bool& held = id == kMoveTouch ? moveHeld : fireHeld;
-    if (!held) return;
-    eng::TestDriver driver;
-    driver.touchEnded(id == kMoveTouch ? movePoint : eng::Vec2(), id);
-    held = false;
+    if (!held[id]) return;
+    eng::TestDriver().touchEnded(heldAt[id], id + 1);
+    held[id] = false;
+    lifting[id] = false;
+}
+
+void AutoPlayer::press(int id, const eng::Vec2& point) {
+    if (held[id]) return;
+    hold(id, point);
+    lifting[id] = true;
 }
 
 void AutoPlayer::tap(const eng::Vec2& point) {
-    if (tapDown || tapCooldown > 0) return;
-    eng::TestDriver driver;
-    driver.touchBegan(point, kTapTouch);
-    tapDown = true;
+    if (held[kTapTouch] || tapCooldown > 0) return;
+    press(kTapTouch, point);
     tapCooldown = kTapPause;
-    lastTap = point;  // the end follows on the next step
 }
 
 void AutoPlayer::releaseAll() {
-    release(kMoveTouch);
-    release(kFireTouch);
-    if (tapDown) {
-        eng::TestDriver().touchEnded(lastTap, kTapTouch);
-        tapDown = false;
-    }
+    for (int id = 0; id < kTouchCount; ++id) release(id);
 }
 
 void AutoPlayer::step() {
     ++frame;
     if (tapCooldown > 0) --tapCooldown;
-    if (tapDown) {
-        eng::TestDriver().touchEnded(lastTap, kTapTouch);
-        tapDown = false;
+    if (switchPause > 0) --switchPause;
+    for (int id = 0; id < kTouchCount; ++id) {
+        if (lifting[id]) release(id);
     }
     if (OverlayKit::sceneChild("LayerWinGame")) outcome = Result::Won;
     if (OverlayKit::sceneChild("LayerGameOver")) outcome = Result::Lost;
@@ -104,10 +165,7 @@ void AutoPlayer::step() {
         releaseAll();
         return;
     }
-    if (frame % kRefreshFrames == 0) {
-        release(kMoveTouch);
-        release(kFireTouch);
-    }
+    if (frame % kRefreshFrames == 0) release(kMoveTouch);
     play(battle);
 }
 
@@ -140,63 +198,333 @@ void AutoPlayer::play(LayerGamePlay* battle) {
         release(kFireTouch);
         return;
     }
-    eng::Node* parent = hero->node->getParent();
-    float heroX =
-        parent ? parent->convertToWorldSpace(hero->node->getPosition()).x : hero->node->getPositionX();
+    fight(game, control);
+}
 
-    // The nearest zombie still standing.
-    Enemy* nearest = nullptr;
-    float nearestDx = 0;
+void AutoPlayer::gatherFoes(MainGame* game) {
+    foes.clear();
     for (Enemy* zombie : game->zombies) {
-        if (!zombie->node || zombie->hp <= 0) continue;
-        float dx = zombie->boundingBox().getMidX() - heroX;
-        if (!nearest || std::fabs(dx) < std::fabs(nearestDx)) {
-            nearest = zombie;
-            nearestDx = dx;
+        if (!zombie->node || zombie->hp <= 0 || zombie->state == ENEMY_STATE_DEAD) continue;
+        Foe foe;
+        foe.box = zombie->boundingBox();
+        foe.x = foe.box.getMidX();
+        foe.hittable = zombie->isReady();
+        foe.reach = reachOf(foe.x, zombie->boundingBoxAttack());
+        foe.harmless = !zombie->canStrike;
+        foe.reeling = zombie->state == ENEMY_STATE_HIT && zombie->stateTimer > kReadySoon;
+        foes.push_back(foe);
+    }
+    for (Boss* boss : game->bosses) {
+        if (!boss->node || boss->hp <= 0 || !boss->isActive() || boss->state == BOSS_STATE_DEAD) continue;
+        Foe foe;
+        foe.box = boss->boundingBox();
+        foe.x = foe.box.getMidX();
+        foe.hittable = true;
+        foe.reach =
+            std::max(reachOf(foe.x, boss->boundingBoxAttack()), reachOf(foe.x, boss->boundingBoxSkill()));
+        foe.reeling = boss->state == BOSS_STATE_HURT && boss->stateTimer > kReadySoon;
+        foes.push_back(foe);
+    }
+}
+
+void AutoPlayer::fight(MainGame* game, ControlNode* control) {
+    Player* hero = game->player;
+    const eng::Rect body = hero->boundingBox();
+    const float heroX = body.getMidX();
+    const bool facingRight = hero->node->getScaleX() < 0;
+    gatherFoes(game);
+
+    // Whom the hero guards: the villager until she is safe, else the house to defend. A player that never
+    // attacks guards no one: he walks the street.
+    const bool fighting = fightRange > 0;
+    Villager* villager = game->villager;
+    const bool escort = fighting && villager && villager->node && villager->hp > 0 && !villager->safe;
+    HouseMission* home = game->houseMission && game->houseMission->node ? game->houseMission : nullptr;
+    const bool guarding = escort || (fighting && home);
+    const float wardX = escort ? villager->boundingBox().getMidX()
+                        : home ? home->boundingBox().getMidX()
+                               : heroX;
+
+    // A foe that could strike the hero, or whom he guards, while he is inside a house.
+    auto threat = [&] {
+        for (const Foe& foe : foes) {
+            if (foe.harmless) continue;
+            if (std::fabs(foe.x - heroX) < kHouseCalm) return true;
+            if (guarding && std::fabs(foe.x - wardX) < kWardCalm) return true;
+        }
+        return false;
+    };
+
+    // The houses: each once, a goal house again once the goals are met (that jump wins). The hero jumps
+    // into one he stands at when nothing threatens (a people house, whose clock runs, and the goal at
+    // once), and on his own way he stays by the nearest one within reach until then.
+    House* next = nullptr;
+    float nextGap = 0;
+    for (House* house : game->houses) {
+        if (!house->node || (house->used && !(house->goal && game->winArrow))) continue;
+        const eng::Rect box = house->boundingBox();
+        if (box.size.width <= 0) continue;
+        if (box.intersectsRect(body)) {
+            const bool urgent = !fighting || house->isItemPeople() || (house->goal && game->winArrow);
+            if (tapCooldown == 0 && (urgent || !threat())) {
+                release(kFireTouch);
+                tap(eng::Vec2(box.getMidX(), box.getMidY()));
+                return;
+            }
+        }
+        const float gap = std::max(box.getMinX() - body.getMaxX(), body.getMinX() - box.getMaxX());
+        if (gap < houseRange && (!next || gap < nextGap)) {
+            next = house;
+            nextGap = gap;
         }
     }
-    bool facingRight = hero->node->getScaleX() < 0;
-    // The houses passed first; then onwards to the right, firing at zombies ahead; at the street's end
-    // (or with nowhere else to go) turning to whichever zombie is nearest.
-    const eng::Rect body = hero->boundingBox();
-    for (House* house : game->houses) {
-        // Each house once; a goal house again once the goals are met (that jump wins).
-        if (!house->node || (house->used && !(house->goal && game->winArrow))) continue;
-        eng::Rect box = house->boundingBox();
-        if (box.size.width > 0 && box.intersectsRect(body) && tapCooldown == 0) {
+    // With the goals met, the house to defend is won by jumping into it.
+    if (home && game->winArrow && tapCooldown == 0) {
+        const eng::Rect box = home->boundingBox();
+        if (box.intersectsRect(body)) {
             release(kFireTouch);
             tap(eng::Vec2(box.getMidX(), box.getMidY()));
             return;
         }
     }
-    // Once there, the player stays in the end's fighting mode (stepping back while turning must not
-    // send him on again).
-    if (game->level && hero->node->getPositionX() > game->level->streetLength() - endMargin)
-        endReached = true;
-    bool atEnd = endReached && !game->winArrow;
-    // With the goals met, a goal house is where the battle is won: the player heads for it.
+
+    // Where the hero heads: the goal once the goals are met (a goal house, the house to defend, else the
+    // street's end, which wins); beside the villager or the house he guards; else along the street to a
+    // little before its end, where he stays and fights (stepping back while turning must not send him on
+    // again).
+    const float nodeX = hero->node->getPositionX();
+    const float streetLength = game->level ? game->level->streetLength() : 0;
+    if (game->level && nodeX > streetLength - endMargin) endReached = true;
     House* goal = nullptr;
     if (game->winArrow) {
         for (House* house : game->houses) {
             if (house->goal && house->node) goal = house;
         }
     }
-    bool wantRight = true;
-    if (goal) wantRight = goal->boundingBox().getMidX() > heroX;
-    bool shoot = nearest && (nearestDx > 0) == wantRight && std::fabs(nearestDx) < fightRange;
-    if (atEnd) {
-        shoot = nearest && std::fabs(nearestDx) < fightRange;
-        wantRight = !shoot || nearestDx > 0;
+    float post = heroX + 100000;
+    if (game->winArrow && goal) {
+        post = goal->boundingBox().getMidX();
+    } else if (game->winArrow && home) {
+        post = home->boundingBox().getMidX();
+    } else if (escort) {
+        post = wardX + kLead;
+    } else if (guarding) {
+        post = wardX;
+    } else if (next && fighting) {
+        post = next->boundingBox().getMidX();
+    } else if (endReached && !game->winArrow) {
+        post = heroX + (streetLength - endMargin - nodeX);
     }
-    if (wantRight != facingRight || !atEnd) {
-        hold(kMoveTouch, centreOf(wantRight ? control->getRightMove() : control->getLeftMove()));
+    const int toPost = post > heroX + kSlack ? 1 : post < heroX - kSlack ? -1 : 0;
+
+    // The foe to fight: the nearest to the hero or to whom he guards, within the fighting range; one still
+    // rising counts as further. Without a ward, a foe behind him (away from where he heads) is fought only
+    // once a gun of his reaches it.
+    const float half = body.size.width / 2;
+    const Foe* target = nullptr;
+    float best = 0;
+    if (fightRange > 0) {
+        for (const Foe& foe : foes) {
+            float key = std::fabs(foe.x - heroX);
+            if (guarding) key = std::min(key, std::fabs(foe.x - wardX));
+            if (key > fightRange) continue;
+            const bool behind = toPost != 0 && (foe.x > heroX ? 1 : -1) != toPost;
+            if (!guarding && behind && std::fabs(foe.x - heroX) > foe.reach + half + kDanger) {
+                bool inReach = false;
+                for (Weapon* gun : hero->guns)
+                    inReach = inReach || reaches(hero, gun, foe.box, foe.x > heroX);
+                if (!inReach) continue;
+            }
+            if (!foe.hittable) key += kRisingPenalty;
+            if (foe.harmless) key += kHarmlessPenalty;
+            if (!target || key < best) {
+                target = &foe;
+                best = key;
+            }
+        }
+    }
+
+    if (hero->attackState == PLAYER_ATTACK_BEAT) {
+        // A blow holds the hero where he stands until it ends.
+        walk(control, 0);
+        shoot(control, hero, false);
+        return;
+    }
+
+    int side = toPost;
+    if (target) {
+        const int targetSide = std::fabs(target->x - heroX) < kOverlap ? (facingRight ? 1 : -1)
+                               : target->x > heroX                     ? 1
+                                                                       : -1;
+        const bool facesTarget = (targetSide > 0) == facingRight;
+        const bool switching = chooseGun(control, hero, *target);
+        Weapon* gun = hero->weapon;
+        // Ready, or about to be: a blow would only hold it back (it cools only in hand).
+        const bool gunReady =
+            switching || (gun && Weapon::isGun(gun->type) && isLoaded(game, gun) && hero->hurtTimer <= 0 &&
+                          (gun->isKeepAttack() || gun->cooldownTimer <= kGunSoon));
+        // The nearest foe about to strike: he stands within its reach, or nearly.
+        const Foe* danger = nullptr;
+        for (const Foe& foe : foes) {
+            if (foe.reeling || foe.harmless || std::fabs(foe.x - heroX) >= foe.reach + half + kDanger)
+                continue;
+            if (!danger || std::fabs(foe.x - heroX) < std::fabs(danger->x - heroX)) danger = &foe;
+        }
+        // Near enough: he goes no nearer (beside the villager he keeps up with her all the same).
+        const bool close = !escort && std::fabs(target->x - heroX) < target->reach + half + kKeep;
+        if (danger && !gunReady) {
+            // No shot to stop it now: a blow when it stands at arm's length on the side he faces. Reeling
+            // or out of bullets, he can do nothing else, so he steps back while there is room (not past
+            // the villager nor out of his stretch beside her, not off the street or the screen, not into
+            // another foe); otherwise, or without room, he faces it and fires as soon as the gun is ready.
+            if (beat(control, hero)) {
+                walk(control, 0);
+                shoot(control, hero, false);
+                return;
+            }
+            const int away = danger->x > heroX ? -1 : 1;
+            const eng::Rect screen = VisibleRect::getVisibleRect();
+            bool room = hero->hurtTimer > 0 || !isLoaded(game, gun);
+            room = room && (away < 0 ? nodeX > kStreetStart && body.getMinX() > screen.getMinX() + kSlack
+                                     : nodeX < streetLength - kStreetStart &&
+                                           body.getMaxX() < screen.getMaxX() - kSlack);
+            if (escort) room = room && (away < 0 ? heroX > wardX + kSlack : heroX < wardX + kAhead - kSlack);
+            for (const Foe& foe : foes) {
+                const float ahead = (foe.x - heroX) * away;
+                if (&foe != danger && ahead > 0 && ahead < kRetreatClear) room = false;
+            }
+            side = room ? away : (danger->x > heroX) == facingRight ? 0 : -away;
+        } else if (!facesTarget) {
+            side = targetSide;  // turns to it
+        } else if (reaches(hero, gun, target->box, facingRight)) {
+            side = toPost == targetSide && !close ? targetSide : 0;  // fires; walks on only towards it
+        } else {
+            // Out of reach: towards it when that is the way he heads or he guards someone, else he waits.
+            side = (guarding || toPost == targetSide) && !close ? targetSide : 0;
+        }
+    }
+    if (escort && !(game->winArrow && goal)) {
+        // Never far from the villager: past his stretch beside her he goes no further out to meet a foe
+        // (he turns to it and waits); further off, he walks back into it, firing or not.
+        const float low = wardX - kBehind, high = wardX + kAhead;
+        if (heroX > high && side > 0 && facingRight) side = 0;
+        if (heroX < low && side < 0 && !facingRight) side = 0;
+        if (heroX > high + kStray || heroX < low - kStray) rejoining = true;
+        if (heroX < high && heroX > low) rejoining = false;
+        if (rejoining) side = heroX > high ? -1 : 1;
+    } else {
+        rejoining = false;
+    }
+    walk(control, side);
+
+    // Fires at whatever the gun in hand reaches, facing the way he walks (a turn comes first).
+    bool wanted = false;
+    if (fightRange > 0 && (side == 0 || (side > 0) == facingRight)) {
+        for (const Foe& foe : foes) {
+            wanted = wanted || (foe.hittable && reaches(hero, hero->weapon, foe.box, facingRight));
+        }
+    }
+    shoot(control, hero, wanted);
+}
+
+void AutoPlayer::walk(ControlNode* control, int side) {
+    eng::Node* area = side < 0 ? control->getLeftMove() : side > 0 ? control->getRightMove() : nullptr;
+    if (area) {
+        hold(kMoveTouch, centreOf(area));
     } else {
         release(kMoveTouch);
     }
-    // One shot per press for most guns: held long enough for the shot to leave, then lifted.
-    if (shoot && wantRight == facingRight && frame % kShotFrames < kShotFrames - 2) {
-        hold(kFireTouch, centreOf(control->getFireButton()));
-    } else {
-        release(kFireTouch);
+}
+
+bool AutoPlayer::isLoaded(const MainGame* game, const Weapon* gun) {
+    return gun && game->hud && game->hud->bullets >= gun->bulletsPerShot;
+}
+
+bool AutoPlayer::reaches(const Player* hero, const Weapon* weapon, const eng::Rect& box, bool towardsRight) {
+    if (!weapon || !weapon->attackSizeNode) return false;
+    const float facing = hero->node->getScaleX();
+    eng::Rect reach = weapon->boundingBoxAttack(facing);
+    if ((facing < 0) != towardsRight) {
+        // Turned to the other side: the same box mirrored about the hero's middle.
+        reach.origin.x = 2 * hero->boundingBox().getMidX() - reach.getMaxX();
     }
+    return reach.intersectsRect(box);
+}
+
+void AutoPlayer::shoot(ControlNode* control, Player* hero, bool wanted) {
+    eng::ui::Button* button = control->getFireButton();
+    Weapon* gun = hero->weapon;
+    const bool isGun = gun && Weapon::isGun(gun->type);
+    if (held[kFireTouch]) {
+        ++fireFrames;
+        // A gun that keeps firing is held while it has something to hit; any other until its shot has
+        // left (it cools) or the press has waited long enough.
+        const bool keep = wanted && isGun && gun->isKeepAttack();
+        const bool fired = isGun && !gun->isKeepAttack() && !gun->isAttack();
+        if (!keep && (fired || !wanted || fireFrames > kShotHold)) release(kFireTouch);
+        return;
+    }
+    if (!wanted || !button || !isGun || !isLoaded(hero->game, gun) || hero->hurtTimer > 0) return;
+    // A single-shot gun still cooling ignores the press.
+    if (!gun->isKeepAttack() && !gun->isAttack()) return;
+    hold(kFireTouch, centreOf(button));
+    fireFrames = 0;
+}
+
+bool AutoPlayer::beat(ControlNode* control, Player* hero) {
+    eng::ui::Button* button = control->getBeatButton();
+    if (fightRange <= 0 || !shown(button) || hero->melees.empty() || held[kFireTouch]) return false;
+    const int index =
+        hero->meleeIndex >= 0 && static_cast<std::size_t>(hero->meleeIndex) < hero->melees.size()
+            ? hero->meleeIndex
+            : 0;
+    const Weapon* melee = hero->melees.at(static_cast<std::size_t>(index));
+    const bool facingRight = hero->node->getScaleX() < 0;
+    for (const Foe& foe : foes) {
+        // A foe that out-reaches the blade is no foe to strike at.
+        if (foe.hittable && foe.reach <= kBladeReach && reaches(hero, melee, foe.box, facingRight)) {
+            press(kBeatTouch, centreOf(button));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AutoPlayer::chooseGun(ControlNode* control, Player* hero, const Foe& target) {
+    // The switch acts on the touch's end: the gun in hand changes two steps after the press.
+    if (switchPause > kSwitchPause - 2) return true;
+    eng::ui::Button* button = control->getChangeGunButton();
+    if (switchPause > 0 || held[kFireTouch] || hero->guns.size() < 2 || !shown(button)) return false;
+    // Among the guns that reach the foe, the one of most harm over its next shot, counted from now (a gun
+    // cools only in hand, and a switch takes its steps); a little more than the gun in hand is needed to
+    // switch. When none reaches, the one that reaches furthest.
+    const bool right = target.x > hero->boundingBox().getMidX();
+    auto worth = [&](const Weapon* gun) {
+        const float wait = std::max(0.0f, gun->cooldownTimer) + (gun == hero->weapon ? 0 : kSwitchTime);
+        return harmOf(gun) * gun->cooldown / (gun->cooldown + wait) * (gun == hero->weapon ? kStayBonus : 1);
+    };
+    Weapon* best = nullptr;
+    float bestWorth = 0;
+    for (Weapon* gun : hero->guns) {
+        if (!isLoaded(hero->game, gun) || !reaches(hero, gun, target.box, right)) continue;
+        if (!best || worth(gun) > bestWorth) {
+            best = gun;
+            bestWorth = worth(gun);
+        }
+    }
+    if (!best) {
+        float furthest = 0;
+        for (Weapon* gun : hero->guns) {
+            if (!isLoaded(hero->game, gun) || !gun->attackSizeNode) continue;
+            const float reach = gun->attackSizeNode->getBoundingBox().size.width;
+            if (!best || reach > furthest) {
+                best = gun;
+                furthest = reach;
+            }
+        }
+    }
+    if (!best || best == hero->weapon) return false;
+    press(kSwitchTouch, centreOf(button));
+    switchPause = kSwitchPause;
+    return true;
 }

@@ -1,13 +1,23 @@
-// A simple scripted player for watching a battle headless: it walks right, turns to and fires at the
-// nearest zombie, jumps into the houses it passes, taps conversations on, and goes through the briefing.
-// It acts only through touches at design coordinates, as a person would.
+// A scripted player for watching a battle headless and for playing the road. It walks the street to its
+// end (or to the goal once the goals are met), keeps beside a villager it escorts and by a house it defends,
+// and fights what comes: it turns to the foe that is nearest to it or to whom it guards, fires only when the
+// gun in hand reaches a foe and as soon as the gun is ready, holds the gun that does most harm at that
+// distance, steps back from a foe about to strike while its gun cools or it reels, and strikes with its
+// melee weapon what stands at arm's length then. It jumps into the houses it passes when nothing is near
+// (a people or goal house at once), taps conversations on and goes through the briefing. It acts only
+// through touches at design coordinates, as a person would.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Types.h"
 
+class ControlNode;
 class LayerGamePlay;
+class MainGame;
+class Player;
+class Weapon;
 
 class AutoPlayer {
 public:
@@ -23,26 +33,56 @@ public:
     // The battle's decision was seen (the win or game-over screen is open).
     bool isDone() const { return outcome != Result::None; }
 
-    // How near (in design units) a zombie must be to be fought, and a house to be jumped into.
+    // How near (in design units) a zombie must be to be fought (0: the player never attacks), and a house
+    // to be jumped into.
     float fightRange = 560;
     // How far before the street's end the player stops to fight.
     float endMargin = 360;
     float houseRange = 220;
 
 private:
-    enum Touch { kMoveTouch = 1, kFireTouch = 2, kTapTouch = 3 };
+    enum Touch { kMoveTouch, kFireTouch, kTapTouch, kBeatTouch, kSwitchTouch, kTouchCount };
+    // A zombie or an active boss still standing: its body box, whether a hit can reach it now (not rising
+    // from the road), how far from its middle its strike reaches, whether it reels from a hit (it strikes
+    // no one meanwhile), and whether it never strikes at all (a runner).
+    struct Foe {
+        eng::Rect box;
+        float x = 0;
+        float reach = 0;
+        bool hittable = false;
+        bool reeling = false;
+        bool harmless = false;
+    };
+
     void hold(int id, const eng::Vec2& point);
     void release(int id);
+    // A touch begun now and lifted at the next step (a button that acts on the touch's beginning or end).
+    void press(int id, const eng::Vec2& point);
     void tap(const eng::Vec2& point);
     void play(LayerGamePlay* battle);
+    // Where the hero heads and what he fights, this frame.
+    void fight(MainGame* game, ControlNode* control);
+    void gatherFoes(MainGame* game);
+    // Holds the move area towards that side (-1 left, 1 right) or lets it go (0).
+    void walk(ControlNode* control, int side);
+    // Fire, held until the shot has left; beat; the gun switch.
+    void shoot(ControlNode* control, Player* hero, bool wanted);
+    bool beat(ControlNode* control, Player* hero);
+    // True while a switch is under way.
+    bool chooseGun(ControlNode* control, Player* hero, const Foe& target);
+    // Whether a weapon's reach (its attack box, turned to that side) meets the box.
+    static bool reaches(const Player* hero, const Weapon* weapon, const eng::Rect& box, bool towardsRight);
+    static bool isLoaded(const MainGame* game, const Weapon* gun);
 
     Result outcome = Result::None;
-    bool moveHeld = false;
-    eng::Vec2 movePoint;
-    bool fireHeld = false;
-    bool tapDown = false;
-    eng::Vec2 lastTap;
+    bool held[kTouchCount] = {};
+    eng::Vec2 heldAt[kTouchCount];
+    bool lifting[kTouchCount] = {};  // pressed at the last step, lifted at this one
     int frame = 0;
     int tapCooldown = 0;
+    int fireFrames = 0;   // steps the fire button has been held for this shot
+    int switchPause = 0;  // steps before the gun may be switched again
     bool endReached = false;
+    bool rejoining = false;
+    std::vector<Foe> foes;
 };
