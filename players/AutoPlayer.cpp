@@ -227,204 +227,224 @@ void AutoPlayer::gatherFoes(MainGame* game) {
     }
 }
 
-void AutoPlayer::fight(MainGame* game, ControlNode* control) {
-    Player* hero = game->player;
-    const eng::Rect body = hero->boundingBox();
-    const float heroX = body.getMidX();
-    const bool facingRight = hero->node->getScaleX() < 0;
-    gatherFoes(game);
-
+AutoPlayer::View AutoPlayer::look(MainGame* game, ControlNode* control) const {
+    View v;
+    v.game = game;
+    v.control = control;
+    v.hero = game->player;
+    v.body = v.hero->boundingBox();
+    v.x = v.body.getMidX();
+    v.half = v.body.size.width / 2;
+    v.streetX = v.hero->node->getPositionX();
+    v.streetLength = game->level ? game->level->streetLength() : 0;
+    v.facingRight = v.hero->node->getScaleX() < 0;
     // Whom the hero guards: the villager until she is safe, else the house to defend. A player that never
     // attacks guards no one: he walks the street.
-    const bool fighting = fightRange > 0;
+    v.fighting = fightRange > 0;
     Villager* villager = game->villager;
-    const bool escort = fighting && villager && villager->node && villager->hp > 0 && !villager->safe;
-    HouseMission* home = game->houseMission && game->houseMission->node ? game->houseMission : nullptr;
-    const bool guarding = escort || (fighting && home);
-    const float wardX = escort ? villager->boundingBox().getMidX()
-                        : home ? home->boundingBox().getMidX()
-                               : heroX;
+    v.escort = v.fighting && villager && villager->node && villager->hp > 0 && !villager->safe;
+    v.home = game->houseMission && game->houseMission->node ? game->houseMission : nullptr;
+    v.guarding = v.escort || (v.fighting && v.home);
+    v.wardX = v.escort ? villager->boundingBox().getMidX() : v.home ? v.home->boundingBox().getMidX() : v.x;
+    if (game->winArrow) {
+        for (House* house : game->houses) {
+            if (house->goal && house->node) v.goal = house;
+        }
+    }
+    return v;
+}
 
+void AutoPlayer::fight(MainGame* game, ControlNode* control) {
+    gatherFoes(game);
+    View v = look(game, control);
+    House* next = nullptr;
+    if (enterHouse(v, next)) return;
+    headFor(v, next);
+    const Foe* target = chooseTarget(v);
+    if (v.hero->attackState == PLAYER_ATTACK_BEAT) {
+        // A blow holds the hero where he stands until it ends.
+        walk(control, 0);
+        shoot(control, v.hero, false);
+        return;
+    }
+    bool struck = false;
+    const int side = keepBeside(v, target ? engage(v, *target, struck) : v.toPost);
+    if (struck) {
+        walk(control, 0);
+        shoot(control, v.hero, false);
+        return;
+    }
+    walk(control, side);
+    // Fires at whatever the gun in hand reaches, facing the way he walks (a turn comes first).
+    bool wanted = false;
+    if (v.fighting && (side == 0 || (side > 0) == v.facingRight)) {
+        for (const Foe& foe : foes) {
+            wanted = wanted || (foe.hittable && reaches(v.hero, v.hero->weapon, foe.box, v.facingRight));
+        }
+    }
+    shoot(control, v.hero, wanted);
+}
+
+bool AutoPlayer::enterHouse(const View& v, House*& next) {
+    MainGame* game = v.game;
     // A foe that could strike the hero, or whom he guards, while he is inside a house.
     auto threat = [&] {
         for (const Foe& foe : foes) {
             if (foe.harmless) continue;
-            if (std::fabs(foe.x - heroX) < kHouseCalm) return true;
-            if (guarding && std::fabs(foe.x - wardX) < kWardCalm) return true;
+            if (std::fabs(foe.x - v.x) < kHouseCalm) return true;
+            if (v.guarding && std::fabs(foe.x - v.wardX) < kWardCalm) return true;
         }
         return false;
     };
-
     // The houses: each once, a goal house again once the goals are met (that jump wins). The hero jumps
     // into one he stands at when nothing threatens (a people house, whose clock runs, and the goal at
     // once), and on his own way he stays by the nearest one within reach until then.
-    House* next = nullptr;
     float nextGap = 0;
     for (House* house : game->houses) {
         if (!house->node || (house->used && !(house->goal && game->winArrow))) continue;
         const eng::Rect box = house->boundingBox();
         if (box.size.width <= 0) continue;
-        if (box.intersectsRect(body)) {
-            const bool urgent = !fighting || house->isItemPeople() || (house->goal && game->winArrow);
+        if (box.intersectsRect(v.body)) {
+            const bool urgent = !v.fighting || house->isItemPeople() || (house->goal && game->winArrow);
             if (tapCooldown == 0 && (urgent || !threat())) {
                 release(kFireTouch);
                 tap(eng::Vec2(box.getMidX(), box.getMidY()));
-                return;
+                return true;
             }
         }
-        const float gap = std::max(box.getMinX() - body.getMaxX(), body.getMinX() - box.getMaxX());
+        const float gap = std::max(box.getMinX() - v.body.getMaxX(), v.body.getMinX() - box.getMaxX());
         if (gap < houseRange && (!next || gap < nextGap)) {
             next = house;
             nextGap = gap;
         }
     }
     // With the goals met, the house to defend is won by jumping into it.
-    if (home && game->winArrow && tapCooldown == 0) {
-        const eng::Rect box = home->boundingBox();
-        if (box.intersectsRect(body)) {
+    if (v.home && game->winArrow && tapCooldown == 0) {
+        const eng::Rect box = v.home->boundingBox();
+        if (box.intersectsRect(v.body)) {
             release(kFireTouch);
             tap(eng::Vec2(box.getMidX(), box.getMidY()));
-            return;
+            return true;
         }
     }
+    return false;
+}
 
+void AutoPlayer::headFor(View& v, const House* next) {
     // Where the hero heads: the goal once the goals are met (a goal house, the house to defend, else the
     // street's end, which wins); beside the villager or the house he guards; else along the street to a
     // little before its end, where he stays and fights (stepping back while turning must not send him on
-    // again).
-    const float nodeX = hero->node->getPositionX();
-    const float streetLength = game->level ? game->level->streetLength() : 0;
-    if (game->level && nodeX > streetLength - endMargin) endReached = true;
-    House* goal = nullptr;
-    if (game->winArrow) {
-        for (House* house : game->houses) {
-            if (house->goal && house->node) goal = house;
-        }
-    }
-    float post = heroX + 100000;
-    if (game->winArrow && goal) {
-        post = goal->boundingBox().getMidX();
-    } else if (game->winArrow && home) {
-        post = home->boundingBox().getMidX();
-    } else if (escort) {
-        post = wardX + kLead;
-    } else if (guarding) {
-        post = wardX;
-    } else if (next && fighting) {
+    // again). On his way he stops at a house near him.
+    MainGame* game = v.game;
+    if (game->level && v.streetX > v.streetLength - endMargin) endReached = true;
+    float post = v.x + 100000;
+    if (game->winArrow && v.goal) {
+        post = v.goal->boundingBox().getMidX();
+    } else if (game->winArrow && v.home) {
+        post = v.home->boundingBox().getMidX();
+    } else if (v.escort) {
+        post = v.wardX + kLead;
+    } else if (v.guarding) {
+        post = v.wardX;
+    } else if (next && v.fighting) {
         post = next->boundingBox().getMidX();
     } else if (endReached && !game->winArrow) {
-        post = heroX + (streetLength - endMargin - nodeX);
+        post = v.x + (v.streetLength - endMargin - v.streetX);
     }
-    const int toPost = post > heroX + kSlack ? 1 : post < heroX - kSlack ? -1 : 0;
+    v.toPost = post > v.x + kSlack ? 1 : post < v.x - kSlack ? -1 : 0;
+}
 
-    // The foe to fight: the nearest to the hero or to whom he guards, within the fighting range; one still
-    // rising counts as further. Without a ward, a foe behind him (away from where he heads) is fought only
-    // once a gun of his reaches it.
-    const float half = body.size.width / 2;
+const AutoPlayer::Foe* AutoPlayer::chooseTarget(const View& v) const {
+    // The nearest foe to the hero or to whom he guards, within the fighting range; one still rising, or one
+    // that never strikes, counts as further. Without a ward, a foe behind him (away from where he heads)
+    // is fought only once a gun of his reaches it.
     const Foe* target = nullptr;
     float best = 0;
-    if (fightRange > 0) {
-        for (const Foe& foe : foes) {
-            float key = std::fabs(foe.x - heroX);
-            if (guarding) key = std::min(key, std::fabs(foe.x - wardX));
-            if (key > fightRange) continue;
-            const bool behind = toPost != 0 && (foe.x > heroX ? 1 : -1) != toPost;
-            if (!guarding && behind && std::fabs(foe.x - heroX) > foe.reach + half + kDanger) {
-                bool inReach = false;
-                for (Weapon* gun : hero->guns)
-                    inReach = inReach || reaches(hero, gun, foe.box, foe.x > heroX);
-                if (!inReach) continue;
-            }
-            if (!foe.hittable) key += kRisingPenalty;
-            if (foe.harmless) key += kHarmlessPenalty;
-            if (!target || key < best) {
-                target = &foe;
-                best = key;
-            }
+    if (!v.fighting) return nullptr;
+    for (const Foe& foe : foes) {
+        float key = std::fabs(foe.x - v.x);
+        if (v.guarding) key = std::min(key, std::fabs(foe.x - v.wardX));
+        if (key > fightRange) continue;
+        const bool behind = v.toPost != 0 && (foe.x > v.x ? 1 : -1) != v.toPost;
+        if (!v.guarding && behind && std::fabs(foe.x - v.x) > foe.reach + v.half + kDanger) {
+            bool inReach = false;
+            for (Weapon* gun : v.hero->guns) inReach = inReach || reaches(v.hero, gun, foe.box, foe.x > v.x);
+            if (!inReach) continue;
+        }
+        if (!foe.hittable) key += kRisingPenalty;
+        if (foe.harmless) key += kHarmlessPenalty;
+        if (!target || key < best) {
+            target = &foe;
+            best = key;
         }
     }
+    return target;
+}
 
-    if (hero->attackState == PLAYER_ATTACK_BEAT) {
-        // A blow holds the hero where he stands until it ends.
-        walk(control, 0);
-        shoot(control, hero, false);
-        return;
+int AutoPlayer::engage(const View& v, const Foe& target, bool& struck) {
+    Player* hero = v.hero;
+    const int targetSide = std::fabs(target.x - v.x) < kOverlap ? (v.facingRight ? 1 : -1)
+                           : target.x > v.x                     ? 1
+                                                                : -1;
+    const bool facesTarget = (targetSide > 0) == v.facingRight;
+    const bool switching = chooseGun(v.control, hero, target);
+    Weapon* gun = hero->weapon;
+    // Ready, or about to be: a blow would only hold it back (it cools only in hand).
+    const bool gunReady =
+        switching || (gun && Weapon::isGun(gun->type) && isLoaded(v.game, gun) && hero->hurtTimer <= 0 &&
+                      (gun->isKeepAttack() || gun->cooldownTimer <= kGunSoon));
+    // The nearest foe about to strike: he stands within its reach, or nearly.
+    const Foe* danger = nullptr;
+    for (const Foe& foe : foes) {
+        if (foe.reeling || foe.harmless || std::fabs(foe.x - v.x) >= foe.reach + v.half + kDanger) continue;
+        if (!danger || std::fabs(foe.x - v.x) < std::fabs(danger->x - v.x)) danger = &foe;
     }
-
-    int side = toPost;
-    if (target) {
-        const int targetSide = std::fabs(target->x - heroX) < kOverlap ? (facingRight ? 1 : -1)
-                               : target->x > heroX                     ? 1
-                                                                       : -1;
-        const bool facesTarget = (targetSide > 0) == facingRight;
-        const bool switching = chooseGun(control, hero, *target);
-        Weapon* gun = hero->weapon;
-        // Ready, or about to be: a blow would only hold it back (it cools only in hand).
-        const bool gunReady =
-            switching || (gun && Weapon::isGun(gun->type) && isLoaded(game, gun) && hero->hurtTimer <= 0 &&
-                          (gun->isKeepAttack() || gun->cooldownTimer <= kGunSoon));
-        // The nearest foe about to strike: he stands within its reach, or nearly.
-        const Foe* danger = nullptr;
+    // Near enough: he goes no nearer (beside the villager he keeps up with her all the same).
+    const bool close = !v.escort && std::fabs(target.x - v.x) < target.reach + v.half + kKeep;
+    if (danger && !gunReady) {
+        // No shot to stop it now: a blow when it stands at arm's length on the side he faces. Reeling or
+        // out of bullets, he can do nothing else, so he steps back while there is room (not past the
+        // villager nor out of his stretch beside her, not off the street or the screen, not into another
+        // foe); otherwise, or without room, he faces it and fires as soon as the gun is ready.
+        if (beat(v.control, hero)) {
+            struck = true;
+            return 0;
+        }
+        const int away = danger->x > v.x ? -1 : 1;
+        const eng::Rect screen = VisibleRect::getVisibleRect();
+        bool room = hero->hurtTimer > 0 || !isLoaded(v.game, gun);
+        room = room && (away < 0 ? v.streetX > kStreetStart && v.body.getMinX() > screen.getMinX() + kSlack
+                                 : v.streetX < v.streetLength - kStreetStart &&
+                                       v.body.getMaxX() < screen.getMaxX() - kSlack);
+        if (v.escort) room = room && (away < 0 ? v.x > v.wardX + kSlack : v.x < v.wardX + kAhead - kSlack);
         for (const Foe& foe : foes) {
-            if (foe.reeling || foe.harmless || std::fabs(foe.x - heroX) >= foe.reach + half + kDanger)
-                continue;
-            if (!danger || std::fabs(foe.x - heroX) < std::fabs(danger->x - heroX)) danger = &foe;
+            const float ahead = (foe.x - v.x) * away;
+            if (&foe != danger && ahead > 0 && ahead < kRetreatClear) room = false;
         }
-        // Near enough: he goes no nearer (beside the villager he keeps up with her all the same).
-        const bool close = !escort && std::fabs(target->x - heroX) < target->reach + half + kKeep;
-        if (danger && !gunReady) {
-            // No shot to stop it now: a blow when it stands at arm's length on the side he faces. Reeling
-            // or out of bullets, he can do nothing else, so he steps back while there is room (not past
-            // the villager nor out of his stretch beside her, not off the street or the screen, not into
-            // another foe); otherwise, or without room, he faces it and fires as soon as the gun is ready.
-            if (beat(control, hero)) {
-                walk(control, 0);
-                shoot(control, hero, false);
-                return;
-            }
-            const int away = danger->x > heroX ? -1 : 1;
-            const eng::Rect screen = VisibleRect::getVisibleRect();
-            bool room = hero->hurtTimer > 0 || !isLoaded(game, gun);
-            room = room && (away < 0 ? nodeX > kStreetStart && body.getMinX() > screen.getMinX() + kSlack
-                                     : nodeX < streetLength - kStreetStart &&
-                                           body.getMaxX() < screen.getMaxX() - kSlack);
-            if (escort) room = room && (away < 0 ? heroX > wardX + kSlack : heroX < wardX + kAhead - kSlack);
-            for (const Foe& foe : foes) {
-                const float ahead = (foe.x - heroX) * away;
-                if (&foe != danger && ahead > 0 && ahead < kRetreatClear) room = false;
-            }
-            side = room ? away : (danger->x > heroX) == facingRight ? 0 : -away;
-        } else if (!facesTarget) {
-            side = targetSide;  // turns to it
-        } else if (reaches(hero, gun, target->box, facingRight)) {
-            side = toPost == targetSide && !close ? targetSide : 0;  // fires; walks on only towards it
-        } else {
-            // Out of reach: towards it when that is the way he heads or he guards someone, else he waits.
-            side = (guarding || toPost == targetSide) && !close ? targetSide : 0;
-        }
+        return room ? away : (danger->x > v.x) == v.facingRight ? 0 : -away;
     }
-    if (escort && !(game->winArrow && goal)) {
-        // Never far from the villager: past his stretch beside her he goes no further out to meet a foe
-        // (he turns to it and waits); further off, he walks back into it, firing or not.
-        const float low = wardX - kBehind, high = wardX + kAhead;
-        if (heroX > high && side > 0 && facingRight) side = 0;
-        if (heroX < low && side < 0 && !facingRight) side = 0;
-        if (heroX > high + kStray || heroX < low - kStray) rejoining = true;
-        if (heroX < high && heroX > low) rejoining = false;
-        if (rejoining) side = heroX > high ? -1 : 1;
-    } else {
+    if (!facesTarget) return targetSide;  // turns to it
+    if (reaches(hero, gun, target.box, v.facingRight)) {
+        return v.toPost == targetSide && !close ? targetSide : 0;  // fires; walks on only towards it
+    }
+    // Out of reach: towards it when that is the way he heads or he guards someone, else he waits.
+    return (v.guarding || v.toPost == targetSide) && !close ? targetSide : 0;
+}
+
+int AutoPlayer::keepBeside(const View& v, int side) {
+    if (!v.escort || (v.game->winArrow && v.goal)) {
         rejoining = false;
+        return side;
     }
-    walk(control, side);
-
-    // Fires at whatever the gun in hand reaches, facing the way he walks (a turn comes first).
-    bool wanted = false;
-    if (fightRange > 0 && (side == 0 || (side > 0) == facingRight)) {
-        for (const Foe& foe : foes) {
-            wanted = wanted || (foe.hittable && reaches(hero, hero->weapon, foe.box, facingRight));
-        }
-    }
-    shoot(control, hero, wanted);
+    // Never far from the villager: past his stretch beside her he goes no further out to meet a foe (he
+    // turns to it and waits); further off, he walks back into it, firing or not.
+    const float low = v.wardX - kBehind, high = v.wardX + kAhead;
+    if (v.x > high && side > 0 && v.facingRight) side = 0;
+    if (v.x < low && side < 0 && !v.facingRight) side = 0;
+    if (v.x > high + kStray || v.x < low - kStray) rejoining = true;
+    if (v.x < high && v.x > low) rejoining = false;
+    if (rejoining) side = v.x > high ? -1 : 1;
+    return side;
 }
 
 void AutoPlayer::walk(ControlNode* control, int side) {

@@ -14,6 +14,8 @@
 #include "engine/base/Types.h"
 
 class ControlNode;
+class House;
+class HouseMission;
 class LayerGamePlay;
 class MainGame;
 class Player;
@@ -54,15 +56,48 @@ private:
         bool harmless = false;
     };
 
+    // What the player sees of the battle in one frame: the hero (his body box and middle in world space,
+    // his place along the street in map space, the way he faces), whom he guards (the villager beside whom
+    // he walks, or the house to defend) and the goal once the goals are met, and which way he heads
+    // (-1 left, 0 stay, 1 right).
+    struct View {
+        MainGame* game = nullptr;
+        ControlNode* control = nullptr;
+        Player* hero = nullptr;
+        eng::Rect body;
+        float x = 0;
+        float half = 0;
+        float streetX = 0;
+        float streetLength = 0;
+        bool facingRight = false;
+        bool fighting = false;
+        bool escort = false;
+        bool guarding = false;
+        float wardX = 0;
+        HouseMission* home = nullptr;
+        House* goal = nullptr;
+        int toPost = 0;
+    };
+
     void hold(int id, const eng::Vec2& point);
     void release(int id);
     // A touch begun now and lifted at the next step (a button that acts on the touch's beginning or end).
     void press(int id, const eng::Vec2& point);
     void tap(const eng::Vec2& point);
     void play(LayerGamePlay* battle);
-    // Where the hero heads and what he fights, this frame.
+    // Where the hero heads and what he fights, this frame: the foes and the view gathered, a house
+    // entered, the way he heads, the foe he fights and how (a turn, a shot, a blow, a step), never far
+    // from the villager.
     void fight(MainGame* game, ControlNode* control);
     void gatherFoes(MainGame* game);
+    View look(MainGame* game, ControlNode* control) const;
+    // True when he jumps into a house now; `next` is the nearest house within reach still to enter.
+    bool enterHouse(const View& v, House*& next);
+    void headFor(View& v, const House* next);
+    const Foe* chooseTarget(const View& v) const;
+    // The way to walk (-1, 0, 1) to fight the target; `struck` when a blow was started instead.
+    int engage(const View& v, const Foe& target, bool& struck);
+    int keepBeside(const View& v, int side);
     // Holds the move area towards that side (-1 left, 1 right) or lets it go (0).
     void walk(ControlNode* control, int side);
     // Fire, held until the shot has left; beat; the gun switch.
