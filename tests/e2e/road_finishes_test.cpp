@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,14 +55,29 @@ protected:
     std::string dir;
 };
 
+// The road's own lines that say how a battle ended and where the road stopped.
+std::string endings(const std::string& out) {
+    std::istringstream lines(out);
+    std::string line, said;
+    while (std::getline(lines, line)) {
+        if (line.find(": battle ") != std::string::npos || line.find("road ends") != std::string::npos) {
+            said += line + "\n";
+        }
+    }
+    return said;
+}
+
 TEST_P(RoadFinishes, FromAnEmptyFolderTheRoadReachesItsEnd) {
     const Start start = GetParam();
+    ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    const int status = runDeadholm({"--resources", DEADHOLM_RESOURCES_DIR, "--writable", dir + "save",
-                                    "--play", "road", "--quiet", "--seed", std::to_string(start.seed),
-                                    "--clock", std::to_string(start.clock)});
+    const int status =
+        runDeadholm({"--resources", DEADHOLM_RESOURCES_DIR, "--writable", dir + "save", "--play", "road",
+                     "--seed", std::to_string(start.seed), "--clock", std::to_string(start.clock)});
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, 0) << "--clock " << start.clock << " --seed " << start.seed << ":\n" << err;
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0) << "--clock " << start.clock << " --seed " << start.seed << ":\n"
+                         << endings(out) << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, RoadFinishes, ::testing::ValuesIn(starts()),
