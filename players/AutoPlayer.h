@@ -2,10 +2,11 @@
 // end (or to the goal once the goals are met), keeps beside a villager it escorts and by a house it defends,
 // and fights what comes: it turns to the foe that is nearest to it or to whom it guards, fires only when the
 // gun in hand reaches a foe and as soon as the gun is ready, holds the gun that does most harm at that
-// distance, steps back from a foe about to strike while its gun cools or it reels, and strikes with its
-// melee weapon what stands at arm's length then. It jumps into the houses it passes when nothing is near
-// (a people or goal house at once), taps conversations on and goes through the briefing. It acts only
-// through touches at design coordinates, as a person would.
+// distance, goes no nearer a foe than its strike reaches, strikes with its melee weapon what stands at
+// arm's length while the gun cools, and steps back only when it can neither fire nor strike (reeling, or
+// out of bullets). It jumps into the houses it passes once nothing is near (a people house or the goal at
+// once), taps conversations on and goes through the briefing. It acts only through touches at design
+// coordinates, as a person would.
 #pragma once
 
 #include <string>
@@ -35,8 +36,8 @@ public:
     // The battle's decision was seen (the win or game-over screen is open).
     bool isDone() const { return outcome != Result::None; }
 
-    // How near (in design units) a zombie must be to be fought (0: the player never attacks), and a house
-    // to be jumped into.
+    // How near (in design units) a zombie must be to be fought (0: the player never attacks and walks the
+    // street), and a house for him to wait by it until he can jump in.
     float fightRange = 560;
     // How far before the street's end the player stops to fight.
     float endMargin = 360;
