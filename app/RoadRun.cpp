@@ -39,10 +39,9 @@ int finishRoad() {
     if (!road()) return 0;
     int status = 0;
     if (!road()->isCompleted()) {
-        // The road's own last line says where and why it stopped.
-        const std::vector<std::string>& lines = road()->lines();
-        const bool said = !lines.empty() && lines.back().rfind("road ends", 0) == 0;
-        reportRunError(said ? lines.back() : std::string("the run ended before the road did (--frames)"));
+        // The road says where and why it stopped; without a reason the frames ran out first.
+        const std::string& reason = road()->stopReason();
+        reportRunError(reason.empty() ? std::string("the run ended before the road did (--frames)") : reason);
         status = 1;
     }
     const std::string sheet = road()->writeContactSheet();

@@ -699,6 +699,7 @@ void RoadPlay::lift() {
 
 void RoadPlay::end(const std::string& line) {
     over = true;
+    if (!completed) stopped = line;
     lift();
     player.releaseAll();
     say(std::string("frame ") + std::to_string(now) + ": " + line);

@@ -47,6 +47,9 @@ public:
     // The steps done, and the road's own report lines so far.
     std::size_t stepsDone() const { return index; }
     const std::vector<std::string>& lines() const { return said; }
+    // Why the road stopped before its end ("road ends before the shop open: no LayerShop"); "" while it
+    // goes on and once it is completed.
+    const std::string& stopReason() const { return stopped; }
     const std::vector<std::string>& pictures() const { return shot; }
     // Each picture's caption: its number and the name of the screen on top ("07 LayerSelectWeapon").
     const std::vector<std::string>& captions() const { return captioned; }
@@ -152,6 +155,7 @@ private:
     void touch(const eng::Vec2& point);
     void lift();
     void end(const std::string& line);
+    std::string stopped;
 
     std::string shotsDir;
     Print out;

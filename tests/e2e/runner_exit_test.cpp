@@ -129,6 +129,12 @@ TEST_F(RunnerExitTest, RefusesWhatCannotRunBeforeTouchingTheWritableFolder) {
 // A run that did not do what was asked exits 1 and says why on standard error, quiet or not.
 TEST_F(RunnerExitTest, ARunThatStopsShortOrLosesAPictureFails) {
     std::ofstream(dir + "a-file") << "not a folder";
+    // A folder that a road has been through: a second road, asked to go on with it, waits for the story in
+    // vain.
+    ASSERT_EQ(
+        run({"--resources", DEADHOLM_RESOURCES_DIR, "--writable", dir + "used", "--play", "road", "--quiet"})
+            .status,
+        0);
     struct Case {
         std::vector<std::string> args;
         std::string says;
@@ -138,6 +144,8 @@ TEST_F(RunnerExitTest, ARunThatStopsShortOrLosesAPictureFails) {
          "the run ended before the road did"},
         {{"--play", "road", "--frames", "120", "--quiet", "--writable", dir + "short-quiet"},
          "the run ended before the road did"},
+        {{"--play", "road", "--continue", "--quiet", "--writable", dir + "used"},
+         "road ends before the story: no LayerStory"},
         {{"--frames", "5", "--shot", dir + "a-file/end.png", "--writable", dir + "pic"},
          "1 picture(s) could not be written"},
     };
