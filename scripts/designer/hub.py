@@ -181,7 +181,7 @@ def gifts(d):
     cell's lower-right corner, so the picture and count are drawn back into the cell's middle."""
     cell = 100
     return popup(d, "layer_gift", "Gifts", close(d, "closeBtn"),
-                 d.txt("subtitle", "What you have found", size=18, textColor=DIM, position=[0, 120]),
+                 d.txt("subtitle", "The gifts you find in houses show here", size=18, textColor=DIM, position=[0, 120]),
                  d.node("ScrollView", "ScrollView_1", [
                      d.panel("item", (0, 0), d.img("image", "gift_1.png", position=[-cell / 2, cell / 2 + 12]),
                              d.txt("lbValue", "0", position=[-cell / 2, 22], size=18))],
