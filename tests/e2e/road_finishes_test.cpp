@@ -5,17 +5,12 @@
 // hour and with its own seed. A road that stops early exits non-zero with its reason on stderr, which the
 // failure shows.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/Runner.h"
-#include "engine/io/Log.h"
-#include "engine/testing/TestDriver.h"
-#include "host/SimulatedHost.h"
+#include "support/RunnerFolder.h"
 
 namespace {
 
@@ -39,21 +34,7 @@ std::vector<Start> starts() {
     return all;
 }
 
-class RoadFinishes : public ::testing::TestWithParam<Start> {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/deadholm-road-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = std::string(pattern) + "/";
-    }
-    void TearDown() override {
-        host::SimulatedHost::uninstall();
-        eng::TestDriver::unpinClock();
-        eng::LogRecord::setEcho(false);
-        std::filesystem::remove_all(dir);
-    }
-    std::string dir;
-};
+using RoadFinishes = runnertest::RunnerFolder<::testing::TestWithParam<Start>>;
 
 // The road's own lines that say how a battle ended and where the road stopped.
 std::string endings(const std::string& out) {
@@ -69,15 +50,11 @@ std::string endings(const std::string& out) {
 
 TEST_P(RoadFinishes, FromAnEmptyFolderTheRoadReachesItsEnd) {
     const Start start = GetParam();
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const int status =
-        runDeadholm({"--resources", DEADHOLM_RESOURCES_DIR, "--writable", dir + "save", "--play", "road",
+    const runnertest::Outcome run =
+        runCaptured({"--resources", DEADHOLM_RESOURCES_DIR, "--writable", dir + "save", "--play", "road",
                      "--seed", std::to_string(start.seed), "--clock", std::to_string(start.clock)});
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status, 0) << "--clock " << start.clock << " --seed " << start.seed << ":\n"
-                         << endings(out) << err;
+    EXPECT_EQ(run.status, 0) << "--clock " << start.clock << " --seed " << start.seed << ":\n"
+                             << endings(run.out) << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, RoadFinishes, ::testing::ValuesIn(starts()),

@@ -9,45 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "app/Runner.h"
 #include "core/SaveXml.h"
 #include "engine/io/Log.h"
-#include "engine/testing/TestDriver.h"
-#include "host/SimulatedHost.h"
+#include "support/RunnerFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using runnertest::Outcome;
 
-class RunnerExitTest : public ::testing::Test {
+class RunnerExitTest : public runnertest::RunnerFolder<> {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/deadholm-exit-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = std::string(pattern) + "/";
-    }
-    void TearDown() override {
-        host::SimulatedHost::uninstall();
-        eng::TestDriver::unpinClock();
-        eng::LogRecord::setEcho(false);
-        fs::remove_all(dir);
-    }
-
-    Outcome run(std::vector<std::string> args) {
+    static Outcome run(std::vector<std::string> args) {
         args.insert(args.end(), {"--seed", "1", "--clock", "1768046400"});
-        Outcome o;
-        ::testing::internal::CaptureStdout();
-        ::testing::internal::CaptureStderr();
-        o.status = runDeadholm(args);
-        o.err = ::testing::internal::GetCapturedStderr();
-        o.out = ::testing::internal::GetCapturedStdout();
-        return o;
+        return runCaptured(args);
     }
 
     // A pack of the sample's folders, with a maps folder of its own where `map5` is the text of level 5's
@@ -74,7 +50,6 @@ protected:
         return ::stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
     }
 
-    std::string dir;
 };
 
 // Refused when the options are read or the folders looked at: exit 2, one line saying why, and the
@@ -131,10 +106,9 @@ TEST_F(RunnerExitTest, ARunThatStopsShortOrLosesAPictureFails) {
     std::ofstream(dir + "a-file") << "not a folder";
     // A folder that a road has been through: a second road, asked to go on with it, waits for the story in
     // vain.
-    ASSERT_EQ(
-        run({"--resources", DEADHOLM_RESOURCES_DIR, "--writable", dir + "used", "--play", "road", "--quiet"})
-            .status,
-        0);
+    const Outcome road =
+        run({"--resources", DEADHOLM_RESOURCES_DIR, "--writable", dir + "used", "--play", "road", "--quiet"});
+    ASSERT_EQ(road.status, 0) << road.err;
     struct Case {
         std::vector<std::string> args;
         std::string says;
