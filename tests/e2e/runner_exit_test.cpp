@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "core/SaveXml.h"
 #include "engine/io/Log.h"
+#include "engine/platform/Clock.h"
 #include "support/RunnerFolder.h"
 
 namespace {
@@ -49,7 +51,6 @@ protected:
         struct stat info {};
         return ::stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
     }
-
 };
 
 // Refused when the options are read or the folders looked at: exit 2, one line saying why, and the
@@ -171,6 +172,19 @@ TEST_F(RunnerExitTest, AQuietRunStillShowsWarnings) {
         run({"--resources", DEADHOLM_RESOURCES_DIR, "--writable", dir + "loud", "--frames", "30"});
     EXPECT_EQ(loud.status, 0) << loud.err;
     EXPECT_NE(loud.out.find("frame 1: "), std::string::npos) << loud.out;
+}
+
+// Without --clock the run pins its clock at the wall time of its start and moves it 1/60 s a frame, so that
+// what it does never depends on how fast it runs: 120 frames end two seconds after the start, however soon.
+TEST_F(RunnerExitTest, WithoutAClockTheRunMovesItsOwnClockAFrameAtATime) {
+    const double before = static_cast<double>(std::time(nullptr));
+    const Outcome o = runCaptured(
+        {"--resources", DEADHOLM_RESOURCES_DIR, "--writable", dir + "w", "--frames", "120", "--quiet"});
+    const double after = static_cast<double>(std::time(nullptr)) + 1;
+    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_TRUE(eng::Clock::isPinned());
+    EXPECT_GE(eng::Clock::now(), before + 2.0 - 0.05);
+    EXPECT_LE(eng::Clock::now(), after + 2.0 + 0.05);
 }
 
 // A level whose map is there but cannot be read is refused with the map reader's own reason.
