@@ -25,7 +25,7 @@ int finishRun(const RunnerOptions& options, int status) {
     }
     if (SaveXml::getFailedWrites() > 0) {
         reportRunError(std::to_string(SaveXml::getFailedWrites()) +
-                       " change(s) of the saved progress could not be " + "written to " + options.writable);
+                       " change(s) of the saved progress could not be written to " + options.writable);
         if (status == 0) status = 1;
     }
     return status;

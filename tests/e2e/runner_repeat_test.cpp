@@ -1,38 +1,28 @@
 // The runner with a pinned seed and clock and a host script prints the same run twice.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/GameApplication.h"
 #include "app/GameRunner.h"
-#include "engine/io/Log.h"
 #include "engine/platform/Director.h"
-#include "engine/testing/TestDriver.h"
 #include "game/ProcessState.h"
-#include "host/SimulatedHost.h"
+#include "support/RunnerFolder.h"
 
 namespace {
 
-class RunnerRepeatTest : public ::testing::Test {
+class RunnerRepeatTest : public runnertest::RunnerFolder<> {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/deadholm-runner-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = std::string(pattern) + "/";
-    }
     void TearDown() override {
         forget();
-        std::filesystem::remove_all(dir);
+        RunnerFolder::TearDown();
     }
+    // What one run leaves behind, forgotten as a new process would start.
     static void forget() {
         eng::Director::reset();
         ProcessState::forgetAll();
-        host::SimulatedHost::uninstall();
-        eng::TestDriver::unpinClock();
-        eng::LogRecord::setEcho(false);
+        forgetRunner();
     }
     // The scene reports of one run in a writable folder of its own.
     std::string run(const std::string& name, const RunnerOptions& base) {
@@ -45,7 +35,6 @@ protected:
         forget();
         return out;
     }
-    std::string dir;
 };
 
 TEST_F(RunnerRepeatTest, TheSameSeedClockAndScriptPrintTheSameRun) {

@@ -250,7 +250,7 @@ TEST_P(ScreensLayoutTest, EveryScreenIsLaidOutWithoutAFault) {
          }},
         {"win screen", [this] { return won(); }},
     };
-    for (const Case& c : cases) {
+    eachOnAFreshStart(cases, [this](const Case& c) {
         SCOPED_TRACE(c.screen);
         gamePlay = nullptr;
         const bool reached = c.reach();
@@ -259,10 +259,7 @@ TEST_P(ScreensLayoutTest, EveryScreenIsLaidOutWithoutAFault) {
         const std::vector<layoutcheck::Fault> faults = layoutcheck::findFaults(options());
         EXPECT_TRUE(faults.empty()) << c.screen << " (" << eng::describeRunningScene() << "):\n"
                                     << layoutcheck::report(faults);
-        TearDown();
-        queue.clear();  // the draws an earlier case left unused
-        SetUp();
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreensLayoutTest,

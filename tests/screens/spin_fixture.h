@@ -32,6 +32,7 @@ protected:
 
     void TearDown() override {
         RKSlotMachine::setRandomSource(nullptr);
+        queue.clear();  // the draws a run left unused are not the next run's
         ShopFixture::TearDown();
     }
 

@@ -32,10 +32,15 @@ protected:
         dir = std::string(pattern) + "/";
     }
     void TearDown() override {
+        forgetRunner();
+        std::filesystem::remove_all(dir);
+    }
+
+    // What the runner leaves set after a run: the simulated host, the pinned clock, the log's echo.
+    static void forgetRunner() {
         host::SimulatedHost::uninstall();
         eng::TestDriver::unpinClock();
         eng::LogRecord::setEcho(false);
-        std::filesystem::remove_all(dir);
     }
 
     // Runs the runner with these options and gives what it printed on each stream.
